@@ -1,0 +1,36 @@
+# Two commands for a fresh machine:
+#   make run    build, then run tavrolin in a scratch folder that holds the shipped data
+#   make test   build, then run every test
+BUILD   ?= build
+JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+RUNDIR  ?= $(BUILD)/run
+
+.PHONY: all build test run asan bench fuzz format clean
+
+all: build
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+run: build
+	rm -rf $(RUNDIR) && mkdir -p $(RUNDIR)
+	cp data/COMET.DAT data/EARTHTRM.DAT data/MESSIER.DAT $(RUNDIR)/
+	cd $(RUNDIR) && $(CURDIR)/$(BUILD)/tavrolin
+	@echo "The report is $(RUNDIR)/COMETOUT.TXT"
+
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan:
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTAVROLIN_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD) build-asan build-bench build-fuzz

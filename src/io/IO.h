@@ -13,20 +13,36 @@
 constexpr double READFACTOR = 1.000000000000001;
 
 // ---- Decoders shared by both families ----
-// Date YYYY.MMDDdd...: sets YEAR, MONTH, DAY (HOUR, MINUTE, SECOND untouched).
+// A date typed as one real YYYY.MMDDdd... to the fields of a DATEREC.
+//   v     the real as read (READFACTOR already applied)
+//   date  YEAR = IP(v); MONTH = the first two decimals of |v - YEAR|; DAY = the next two
+//         plus the further decimals as the fraction of the day, plus 0.0000001 day.
+//         HOUR, MINUTE and SECOND are left as they were.
+// Notes:
+// 1. Month and day come from |v - YEAR|, so -44.0315 is year -44, March 15.
+// 2. The 0.0000001 day keeps a whole-day date above its 0h, so dates reached from it by
+//    whole-day steps are not printed (truncated) as the day before.
+// 3. Nothing is validated: 1995.1 is October 0, 1995.0300 is March 0.
 void DECODEDATE(double v, DATEREC *date);
-// hh.mmss to radians (no sign handling).
+// hh.mmss (hours, minutes, seconds and their decimals packed in one real) to radians.
+// The value is taken as a non-negative number of hours: there is no sign handling.
 double DECODEHMS(double v);
-// dd.mmss to radians; a leading minus applies to the whole angle.
+// dd.mmss to radians; a leading minus applies to the whole angle (-0.3000 is -30').
 double DECODEDMS(double v);
-// One word as a number. PARSEREAL applies READFACTOR. False when the whole word is not a
-// number (or, for PARSEINT, lies outside the 16-bit range).
+// One word as a number: the whole word must convert (strtod, strtol in base 10), with
+// nothing left over and no leading white space. PARSEREAL multiplies the value by
+// READFACTOR; it accepts what formatted input accepts, "inf" and "nan" included. PARSEINT
+// also rejects values outside -32768..32767. On false *value is untouched.
 bool PARSEREAL(const char *word, double *value);
 bool PARSEINT(const char *word, int16_t *value);
 
 // ---- Stream readers ----
+// Values are white-space delimited words; a value may stand anywhere on any line. The
+// white-space character that ends a word is left pending.
 // Checked forms: 1 when a number was read; 0 when the next word is not a number (that word
-// is consumed, so the caller stays aligned on the fields); EOF when the stream has ended.
+// is consumed whole, so the caller stays aligned on the fields); EOF when the stream has
+// ended before a word. A word longer than 511 characters is not a number. FSCANDATE also
+// gives 0 for a value that is not finite or whose year lies outside the 16-bit range.
 int FSCANINT(FILE *f, int16_t *value);
 int FSCANREAL(FILE *f, double *value);
 int FSCANDATE(FILE *f, DATEREC *date);
@@ -37,17 +53,20 @@ double FREADREAL(FILE *f);
 void FREADDATE(FILE *f, DATEREC *date);
 double FREADHMS(FILE *f);
 double FREADDMS(FILE *f);
-// The next white-space delimited word, cut to size - 1 characters and terminated; the whole
-// word is consumed. False (and word empty) when the stream has ended.
+// The next white-space delimited word, cut to size - 1 characters and terminated (nothing is
+// stored when size is 0); the whole word is consumed, whatever its length. False (and word
+// empty) when the stream has ended.
 bool FREADWORD(FILE *f, char *word, size_t size);
-// Skips the rest of the current line, whatever its length.
+// Skips the rest of the current line, whatever its length, and its line end.
 void FSKIPLINE(FILE *f);
 
 // ---- Console readers ----
 // Each writes its prompt (when not null) to standard output without a line end, flushes, and
-// reads one value from standard input. An answer that is not a value of the kind asked for
+// reads one word from standard input, as the stream readers do, so one line may answer
+// several prompts. An answer that is not a value of the kind asked for (not a number, an
+// integer outside 16 bits, a real or date that is not finite, a year outside 16 bits)
 // discards the rest of that input line and shows the same prompt again. The ...OK forms
-// return false when standard input has ended before a value was read.
+// return false as soon as standard input has ended before a value was read.
 bool READINTOK(const char *prompt, int16_t *value);
 bool READREALOK(const char *prompt, double *value);
 bool READDATEOK(const char *prompt, DATEREC *date);

@@ -1,0 +1,280 @@
+// Value input and output: token readers for streams and the console, the date and
+// sexagesimal decoders, and the writers of dates, hours and degrees.
+#include "IO.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "GENERAL.h"
+#include "TERMINAL.h"
+
+namespace {
+
+// Longest word kept for number parsing. A longer word is read to its end and is not a number:
+// no number that this program reads needs anywhere near this many characters.
+const size_t NUMWORDSIZE = 512;
+
+// Hours and degrees to radians (pi/12, pi/180).
+const double HOURTORAD = 0.2617993877991494;
+const double DEGTORAD = 0.017453292519943295;
+
+// Reads the next white-space delimited word of f. The first size - 1 characters go to buf,
+// terminated (nothing is stored when size is 0); the rest of the word is read and dropped.
+// The white-space character that ends the word is left pending, so that skipping the rest of
+// the line afterwards never swallows the following line.
+// Returns the full length of the word, or -1 when the stream ends before a word begins.
+long SCANWORD(FILE *f, char *buf, size_t size) {
+    int c;
+    do {
+        c = std::getc(f);
+    } while (c != EOF && std::isspace(c));
+    if (size > 0) buf[0] = '\0';
+    if (c == EOF) return -1;
+
+    long length = 0;
+    size_t kept = 0;
+    while (c != EOF && !std::isspace(c)) {
+        if (size > 0 && kept < size - 1) buf[kept++] = static_cast<char>(c);
+        ++length;
+        c = std::getc(f);
+    }
+    if (size > 0) buf[kept] = '\0';
+    if (c != EOF) std::ungetc(c, f);
+    return length;
+}
+
+// The next word of f as a number: 1 when it is one, 0 when it is not, EOF at end of stream.
+// A word with a NUL inside or too long for the buffer is not a number.
+int SCANREALWORD(FILE *f, double *value) {
+    char word[NUMWORDSIZE];
+    const long length = SCANWORD(f, word, sizeof word);
+    if (length < 0) return EOF;
+    if (static_cast<size_t>(length) >= sizeof word || std::strlen(word) != size_t(length)) return 0;
+    return PARSEREAL(word, value) ? 1 : 0;
+}
+
+int SCANINTWORD(FILE *f, int16_t *value) {
+    char word[NUMWORDSIZE];
+    const long length = SCANWORD(f, word, sizeof word);
+    if (length < 0) return EOF;
+    if (static_cast<size_t>(length) >= sizeof word || std::strlen(word) != size_t(length)) return 0;
+    return PARSEINT(word, value) ? 1 : 0;
+}
+
+// A whole number held in a double to a 16-bit integer. Values that the decoders can meet
+// only on absurd input (beyond the 16-bit range, NaN) are held at the range ends, or 0 for
+// NaN, instead of being converted with undefined behaviour.
+int16_t TOINT16(double whole) {
+    if (std::isnan(whole)) return 0;
+    if (whole >= INT16_MAX) return INT16_MAX;
+    if (whole <= INT16_MIN) return INT16_MIN;
+    return static_cast<int16_t>(whole);
+}
+
+// A real that can stand as a date: finite and with a year that fits YEAR's 16 bits.
+bool DATEFITS(double v) {
+    if (!std::isfinite(v)) return false;
+    const double year = IP(v);
+    return year >= INT16_MIN && year <= INT16_MAX;
+}
+
+// Shows the prompt and makes sure it (and anything written before) is visible before the
+// program waits for the answer.
+void PROMPT(const char *prompt) {
+    if (prompt != nullptr) std::fputs(prompt, stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+// ---- Decoders ----
+
+void DECODEDATE(double v, DATEREC *date) {
+    date->YEAR = TOINT16(IP(v));
+    const double f = std::fabs(v - date->YEAR) * 100.0;
+    date->MONTH = TOINT16(std::floor(f));
+    // The tenth of a microday keeps a date typed as a whole day above its 0h, so dates reached
+    // from it by whole-day steps are not printed (truncated) as the day before.
+    date->DAY = (f - date->MONTH) * 100.0 + 0.0000001;
+}
+
+double DECODEHMS(double v) {
+    // Hours and minutes stay whole doubles rather than ints: the same values for every sane
+    // input, and no undefined conversion for an absurd one.
+    const double h = std::floor(v);
+    const double t = (v - h) * 100.0;
+    const double m = std::floor(t);
+    const double s = (t - m) * 100.0 + 0.000001;
+    return ((h + m / 60.0) + s / 3600.0) * HOURTORAD;
+}
+
+double DECODEDMS(double v) {
+    double sign = 1.0;
+    if (v < 0) {
+        sign = -1.0;
+        v = -v;
+    }
+    const double d = std::floor(v);
+    const double t = (v - d) * 100.0;
+    const double m = std::floor(t);
+    const double s = (t - m) * 100.0 + 0.000001;
+    return ((d + m / 60.0) + s / 3600.0) * sign * DEGTORAD;
+}
+
+bool PARSEREAL(const char *word, double *value) {
+    if (word == nullptr || word[0] == '\0' || std::isspace(static_cast<unsigned char>(word[0])))
+        return false;
+    char *end = nullptr;
+    const double v = std::strtod(word, &end);
+    if (end == word || *end != '\0') return false;
+    // An overflowing number comes back as an infinity, as formatted input gives it; the
+    // callers that need finite values test for them.
+    *value = v * READFACTOR;
+    return true;
+}
+
+bool PARSEINT(const char *word, int16_t *value) {
+    if (word == nullptr || word[0] == '\0' || std::isspace(static_cast<unsigned char>(word[0])))
+        return false;
+    char *end = nullptr;
+    errno = 0;
+    const long v = std::strtol(word, &end, 10);
+    if (end == word || *end != '\0' || errno == ERANGE || v < INT16_MIN || v > INT16_MAX)
+        return false;
+    *value = static_cast<int16_t>(v);
+    return true;
+}
+
+// ---- Stream readers ----
+
+int FSCANINT(FILE *f, int16_t *value) {
+    return SCANINTWORD(f, value);
+}
+
+int FSCANREAL(FILE *f, double *value) {
+    return SCANREALWORD(f, value);
+}
+
+int FSCANDATE(FILE *f, DATEREC *date) {
+    double v;
+    const int status = SCANREALWORD(f, &v);
+    if (status != 1) return status;
+    if (!DATEFITS(v)) return 0;
+    DECODEDATE(v, date);
+    return 1;
+}
+
+int16_t FREADINT(FILE *f) {
+    int16_t v;
+    return FSCANINT(f, &v) == 1 ? v : 0;
+}
+
+double FREADREAL(FILE *f) {
+    double v;
+    return FSCANREAL(f, &v) == 1 ? v : NAN;
+}
+
+void FREADDATE(FILE *f, DATEREC *date) {
+    FSCANDATE(f, date);
+}
+
+double FREADHMS(FILE *f) {
+    return DECODEHMS(FREADREAL(f));
+}
+
+double FREADDMS(FILE *f) {
+    return DECODEDMS(FREADREAL(f));
+}
+
+bool FREADWORD(FILE *f, char *word, size_t size) {
+    return SCANWORD(f, word, size) >= 0;
+}
+
+void FSKIPLINE(FILE *f) {
+    int c;
+    do {
+        c = std::getc(f);
+    } while (c != EOF && c != '\n');
+}
+
+// ---- Console readers ----
+
+bool READINTOK(const char *prompt, int16_t *value) {
+    for (;;) {
+        PROMPT(prompt);
+        const int status = SCANINTWORD(stdin, value);
+        if (status == EOF) return false;
+        if (status == 1) return true;
+        FSKIPLINE(stdin);
+    }
+}
+
+bool READREALOK(const char *prompt, double *value) {
+    for (;;) {
+        PROMPT(prompt);
+        double v;
+        const int status = SCANREALWORD(stdin, &v);
+        if (status == EOF) return false;
+        // "inf" and "nan" parse, but no question of the dialogue can use them as an answer.
+        if (status == 1 && std::isfinite(v)) {
+            *value = v;
+            return true;
+        }
+        FSKIPLINE(stdin);
+    }
+}
+
+bool READDATEOK(const char *prompt, DATEREC *date) {
+    for (;;) {
+        PROMPT(prompt);
+        double v;
+        const int status = SCANREALWORD(stdin, &v);
+        if (status == EOF) return false;
+        if (status == 1 && DATEFITS(v)) {
+            DECODEDATE(v, date);
+            return true;
+        }
+        FSKIPLINE(stdin);
+    }
+}
+
+bool READWORDOK(const char *prompt, char *word, size_t size) {
+    PROMPT(prompt);
+    return SCANWORD(stdin, word, size) >= 0;
+}
+
+int16_t READINT(const char *prompt) {
+    int16_t v;
+    return READINTOK(prompt, &v) ? v : 0;
+}
+
+double READREAL(const char *prompt) {
+    double v;
+    return READREALOK(prompt, &v) ? v : NAN;
+}
+
+void READDATE(const char *prompt, DATEREC *date) {
+    READDATEOK(prompt, date);
+}
+
+double READHMS(const char *prompt) {
+    return DECODEHMS(READREAL(prompt));
+}
+
+double READDMS(const char *prompt) {
+    return DECODEDMS(READREAL(prompt));
+}
+
+void CLS() {
+    for (int i = 0; i < 25; ++i) std::putchar('\n');
+}
+
+void WAITFORKEY() {
+    std::fputs("Hit random key to continue.....", stdout);
+    std::fflush(stdout);
+    TERMWAITKEY(0);
+}

@@ -1,9 +1,164 @@
-// Placeholder until the run is built: the program prints its banner.
+// The run: banner, dialogue, start-up, the ephemeris pass over COMET.DAT, the encounter pass
+// on request, and shut-down. All state of a run lives in the globals defined here.
 #include "TAVROLIN.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include "CALTOJD.h"
+#include "IO.h"
+#include "PLPOSHI.h"
+#include "RUNINTERNAL.h"
+
+DATEREC TMPDATE;
+DATEREC DATE;
+int16_t NOINTERVALS;
+double DJD;
+char INCHAR;
+double FOV;
+FILE *OFP;
+FILE *IFP;
+char DUMMY[80];
+ORBITELREC ORBITEL;
+DATEREC PERIDATE;
+ORBITCONREC ORBITCON;
+double JD;
+double T;
+int16_t I;
+int16_t J;
+double RSUN[3];
+double RHELIO[3];
+GEOPOSREC SGEO;
+double DISTSUN;
+double MAGNITUDE;
+double TMP;
+double ELONGATION;
+double FRAPREV;
+double FDECPREV;
+double FMOTION;
+double FPOSANGLE;
+NSOBJREC NSOBJS[NSCAPACITY];
+int16_t NSCOUNT;
+int16_t FOUNDOBJS;
+double DECFIELD;
+
+int ELEMENTPASS;
+bool OUTPUTFAILED;
+
+void HEADER() {
+    std::puts("\n");
+    std::puts("\t\t\t        Tavrolin");
+    std::puts("\t\t\t         Vers09");
+    std::puts("\t\t      a comet ephemeris generator");
+    std::puts("\t\t   Copyright (c) 2026 the Tavrolin developers");
+    std::puts("\t\t   Free software under the MIT licence (see LICENSE);");
+    std::puts("\t\t   the shipped data files keep their own licences.");
+    std::puts("\t\t   Report problems on the project's issue tracker.\n");
+}
+
+void FHEADER() {
+    std::fputs("\n", OFP);
+    std::fputs("\t\t\t      Tavrolin\n", OFP);
+    std::fputs("\t\t\t       Vers09\n", OFP);
+    std::fputs("\t\t      a comet ephemeris generator\n", OFP);
+    std::fputs("\t\t   Copyright (c) 2026 the Tavrolin developers\n", OFP);
+    std::fputs("\t\t   Free software under the MIT licence (see LICENSE);\n", OFP);
+    std::fputs("\t\t   the shipped data files keep their own licences.\n", OFP);
+    std::fputs("\t\t   Report problems on the project's issue tracker.\n\n\n", OFP);
+}
+
+namespace {
+
+// Standard input ended before every answer was given: nothing has been written yet.
+int ENDOFINPUT() {
+    std::fputs("\nStandard input ended before every question was answered; nothing was written.\n",
+               stderr);
+    return 1;
+}
+
+// The dialogue; false when standard input ended before the last answer.
+bool DIALOGUE() {
+    if (!READDATEOK("Enter starting date for ephemeris (YYYY.MMDD):", &DATE)) return false;
+    TMPDATE = DATE;
+    if (!READINTOK("Number of positions : ", &NOINTERVALS)) return false;
+    // A step that is not a finite number of days cannot make dates: ask again.
+    do {
+        if (!READREALOK("Number of days between positions : ", &DJD)) return false;
+    } while (!std::isfinite(DJD));
+    char word[80];
+    if (!READWORDOK("List close encounters with Comet and Bright Deep Sky objects (y/n):", word,
+                    sizeof word))
+        return false;
+    INCHAR = word[0];
+    FOV = 0;
+    if (INCHAR == 'Y' || INCHAR == 'y') {
+        // Accepted: 1 <= FOV < 11 (the prompt's 1-10 leaves room for 10.5).
+        do {
+            if (!READREALOK("   Enter close encounter field of view in degrees (1-10): ", &FOV))
+                return false;
+        } while (!(FOV >= 1 && FOV < 11));
+        LOADNSDATA();
+    }
+    return true;
+}
+
+}  // namespace
+
+bool OPENELEMENTS() {
+    IFP = std::fopen("COMET.DAT", "r");
+    if (IFP == nullptr) {
+        std::fputs("Cant open COMET.DAT. \n", stderr);
+        return false;
+    }
+    RESETRECORDCOUNT();
+    // The heading line is skipped whole: a long heading must not become the first record.
+    if (std::fgets(DUMMY, sizeof DUMMY, IFP) != nullptr && std::strchr(DUMMY, '\n') == nullptr)
+        FSKIPLINE(IFP);
+    return true;
+}
+
+bool OUTPUTOK() {
+    if (!OUTPUTFAILED && std::ferror(OFP)) OUTPUTFAILED = true;
+    return !OUTPUTFAILED;
+}
 
 int MAIN() {
-    std::puts("\n\t\t\t        Tavrolin");
+    HEADER();
+    if (!DIALOGUE()) return ENDOFINPUT();
+
+    OFP = std::fopen("COMETOUT.TXT", "w");
+    if (OFP == nullptr) {
+        std::fputs("Cant open COMETOUT.TXT \n", stderr);
+        return 1;
+    }
+    std::fputs("\n .....Calculating comet ephemerids..\n", stdout);
+    std::fflush(stdout);
+    FHEADER();
+    READEARTHTERMS();
+
+    ELEMENTPASS = 1;
+    if (!OPENELEMENTS()) {
+        std::fclose(OFP);
+        return 1;
+    }
+    while (OUTPUTOK() && INPUTDATA()) {
+        if (ORBITEL.DESIG[0] == '/' || ORBITEL.DESIG[1] == '/') continue;
+        EPHEMERISCOMET();
+    }
+    std::fclose(IFP);
+
+    if (FOV > 0 && OUTPUTOK()) CALCCLOSEAPPROACH();
+
+    // A failed write shows at the latest when the report is flushed and closed.
+    const bool flushed = std::fflush(OFP) == 0;
+    const bool written = OUTPUTOK() && flushed;
+    const bool closed = std::fclose(OFP) == 0;
+    if (!(written && closed)) {
+        std::fputs("Cant write COMETOUT.TXT \n", stderr);
+        return 1;
+    }
+    std::fputs(" .....ephemeris written to file: CometOut.txt\n\n", stdout);
+    std::fputs("      Clear Skies.... Happy Comet Observing............vob'95.\n", stdout);
     return 0;
 }

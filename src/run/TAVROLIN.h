@@ -15,42 +15,42 @@ struct NSOBJREC {
     double DEC;    // declination, equinox 2000, radians
 };
 
-constexpr int NSCAPACITY = 150;                 // room in NSOBJS
+constexpr int NSCAPACITY = 150;                        // room in NSOBJS
 constexpr double OBLIQUITY2000 = 0.40909280420293637;  // mean obliquity of J2000.0, radians
 constexpr double LIGHTTIME = 1.5812507323750856e-07;   // light time of 1 AU, Julian centuries
 
 // ---- The run's globals ----
-extern DATEREC TMPDATE;      // start date as entered
-extern DATEREC DATE;         // date of the current row
-extern int16_t NOINTERVALS;  // positions per comet
-extern double DJD;           // days between positions
-extern char INCHAR;          // first character of the encounter answer
-extern double FOV;           // field of view for encounters, degrees; 0: no encounter pass
-extern FILE *OFP;            // the report COMETOUT.TXT
-extern FILE *IFP;            // the element file COMET.DAT
-extern char DUMMY[80];       // receives the heading line of COMET.DAT
-extern ORBITELREC ORBITEL;   // elements of the current comet
-extern DATEREC PERIDATE;     // perihelion date of the current comet
-extern ORBITCONREC ORBITCON; // orbit constants of the current comet
-extern double JD;            // Julian date of DATE
-extern double T;             // instant of the current row, Julian centuries from J2000.0
-extern int16_t I;            // row counter, 1 for a comet's first row
-extern int16_t J;            // index of the three-component sums
-extern double RSUN[3];       // geocentric Sun, equator and equinox J2000.0, AU
-extern double RHELIO[3];     // heliocentric comet, same frame, AU
-extern GEOPOSREC SGEO;       // geocentric R.A., Dec (radians) and distance (AU) of the comet
-extern double DISTSUN;       // distance of the comet from the Sun, AU
-extern double MAGNITUDE;     // predicted total magnitude
-extern double TMP;           // distance of the Earth from the Sun, AU
-extern double ELONGATION;    // elongation from the Sun, degrees
-extern double FRAPREV;       // R.A. of the previous row, hours
-extern double FDECPREV;      // Dec of the previous row, degrees
-extern double FMOTION;       // apparent motion, arcseconds per minute for 1-day steps
-extern double FPOSANGLE;     // position angle of the motion, degrees, [0, 360)
+extern DATEREC TMPDATE;       // start date as entered
+extern DATEREC DATE;          // date of the current row
+extern int16_t NOINTERVALS;   // positions per comet
+extern double DJD;            // days between positions
+extern char INCHAR;           // first character of the encounter answer
+extern double FOV;            // field of view for encounters, degrees; 0: no encounter pass
+extern FILE *OFP;             // the report COMETOUT.TXT
+extern FILE *IFP;             // the element file COMET.DAT
+extern char DUMMY[80];        // receives the heading line of COMET.DAT
+extern ORBITELREC ORBITEL;    // elements of the current comet
+extern DATEREC PERIDATE;      // perihelion date of the current comet
+extern ORBITCONREC ORBITCON;  // orbit constants of the current comet
+extern double JD;             // Julian date of DATE
+extern double T;              // instant of the current row, Julian centuries from J2000.0
+extern int16_t I;             // row counter, 1 for a comet's first row
+extern int16_t J;             // index of the three-component sums
+extern double RSUN[3];        // geocentric Sun, equator and equinox J2000.0, AU
+extern double RHELIO[3];      // heliocentric comet, same frame, AU
+extern GEOPOSREC SGEO;        // geocentric R.A., Dec (radians) and distance (AU) of the comet
+extern double DISTSUN;        // distance of the comet from the Sun, AU
+extern double MAGNITUDE;      // predicted total magnitude
+extern double TMP;            // distance of the Earth from the Sun, AU
+extern double ELONGATION;     // elongation from the Sun, degrees
+extern double FRAPREV;        // R.A. of the previous row, hours
+extern double FDECPREV;       // Dec of the previous row, degrees
+extern double FMOTION;        // apparent motion, arcseconds per minute for 1-day steps
+extern double FPOSANGLE;      // position angle of the motion, degrees, [0, 360)
 extern NSOBJREC NSOBJS[NSCAPACITY];
-extern int16_t NSCOUNT;      // objects loaded
-extern int16_t FOUNDOBJS;    // objects written so far for the current comet
-extern double DECFIELD;      // field radius, radians
+extern int16_t NSCOUNT;    // objects loaded
+extern int16_t FOUNDOBJS;  // objects written so far for the current comet
+extern double DECFIELD;    // field radius, radians
 
 // ---- The routines of the run ----
 // The whole run; returns the exit status (0 after a complete run).

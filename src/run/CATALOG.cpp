@@ -1,0 +1,82 @@
+// The deep-sky catalogue MESSIER.DAT: records of six white-space separated fields
+// (name, R.A. hours and minutes, Dec degrees and minutes, a further number).
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "IO.h"
+#include "TAVROLIN.h"
+
+namespace {
+
+const double HOURSTORAD = 0.2617993877991494;
+const double DEGTORAD = 0.017453292519943295;
+
+// Reads the declination's degrees as a word, so that "-0" keeps its sign. 1 for a number,
+// 0 for a word that is not one, EOF at the end of the file.
+int FSCANDEGREES(FILE *f, int16_t *deg, bool *south) {
+    char word[40];
+    if (!FREADWORD(f, word, sizeof word)) return EOF;
+    // A word that filled the buffer may have been cut: it is no degrees field.
+    if (std::strlen(word) >= sizeof word - 1 || !PARSEINT(word, deg)) return 0;
+    *south = word[0] == '-';
+    return 1;
+}
+
+void REPORTOBJECT(long record, const char *name, const char *problem) {
+    std::fprintf(stderr, "MESSIER.DAT, record %ld (%s): %s; the object is not loaded.\n", record,
+                 name, problem);
+}
+
+}  // namespace
+
+void LOADNSDATA() {
+    FILE *f = std::fopen("MESSIER.DAT", "r");
+    if (f == nullptr) {
+        std::fputs("Cant open MESSIER.DAT. \n", stderr);
+        return;
+    }
+    NSCOUNT = 0;
+    for (long record = 1;; ++record) {
+        NSOBJREC obj;
+        if (!FREADWORD(f, obj.NAME, sizeof obj.NAME)) break;
+        if (NSCOUNT == NSCAPACITY) {
+            std::fprintf(stderr,
+                         "MESSIER.DAT holds more than %d objects; only the first %d are "
+                         "used.\n",
+                         NSCAPACITY, NSCAPACITY);
+            break;
+        }
+        int16_t h = 0, deg = 0, dm = 0;
+        double m = 0, extra = 0;
+        bool south = false;
+        const int got[5] = {FSCANINT(f, &h), FSCANREAL(f, &m), FSCANDEGREES(f, &deg, &south),
+                            FSCANINT(f, &dm), FSCANREAL(f, &extra)};
+        static const char *const fields[5] = {"R.A. hours", "R.A. minutes", "Dec degrees",
+                                              "Dec minutes", "sixth field"};
+        int bad = -1;
+        bool cut = false;
+        for (int k = 0; k < 5; ++k) {
+            if (got[k] == EOF) cut = true;
+            if (got[k] == 0 && bad < 0) bad = k;
+        }
+        if (cut) {
+            REPORTOBJECT(record, obj.NAME, "cut short by the end of the file");
+            break;
+        }
+        if (bad >= 0) {
+            char problem[64];
+            std::snprintf(problem, sizeof problem, "the %s is not a number", fields[bad]);
+            REPORTOBJECT(record, obj.NAME, problem);
+            continue;
+        }
+        obj.RA = (h + m / 60) * HOURSTORAD;
+        // A southern degrees field carries its minutes south too, whatever their own sign,
+        // so "-5 30" and "-5 -30" are both -5.5 degrees and "-0 30" is -0.5 degrees.
+        const double minutes = south ? -std::fabs(static_cast<double>(dm)) : dm;
+        obj.DEC = (deg + minutes / 60) * DEGTORAD;
+        NSOBJS[NSCOUNT] = obj;
+        NSCOUNT = static_cast<int16_t>(NSCOUNT + 1);
+    }
+    std::fclose(f);
+}

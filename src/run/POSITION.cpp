@@ -1,0 +1,56 @@
+// The position chain of one row, shared by the ephemeris pass and the encounter pass, so the
+// encounter rows show exactly the positions and magnitudes of the ephemeris rows.
+#include <cmath>
+#include <cstdio>
+
+#include "CALTOJD.h"
+#include "HELIOGEO.h"
+#include "JDTOCAL.h"
+#include "OBJPOS.h"
+#include "PHYS.h"
+#include "RUNINTERNAL.h"
+#include "SUNPOSHI.h"
+#include "TAVROLIN.h"
+
+namespace {
+// Julian dates whose calendar year fits the 16-bit YEAR field (-32768 to 32767).
+const double MINJD = -10000000.0;
+const double MAXJD = 13680000.0;
+}  // namespace
+
+void STARTCOMET() {
+    DATE = TMPDATE;
+    JD = CALENDARTOJD(&DATE);
+    CALCORBITCON(&ORBITEL, OBLIQUITY2000, &ORBITCON);
+}
+
+void COMETPOSITION() {
+    T = JDTOT(JD);
+    SUNRECTCO(T, 0, 0.0, RSUN);
+    POSRECTCO(T, &ORBITEL, &ORBITCON, RHELIO);
+    RECTHELIOTOGEO(RHELIO, RSUN, &SGEO);
+    // One light-time step: the comet where it was when the light left it; the Sun unchanged.
+    POSRECTCO(T - SGEO.DELTA * LIGHTTIME, &ORBITEL, &ORBITCON, RHELIO);
+    RECTHELIOTOGEO(RHELIO, RSUN, &SGEO);
+    double sum = 0;
+    for (J = 0; J < 3; ++J) sum = sum + RHELIO[J] * RHELIO[J];
+    DISTSUN = std::sqrt(sum);
+    MAGNITUDE = COMETMAGNITUDE(SGEO.DELTA, DISTSUN, ORBITEL.ABSMAG, ORBITEL.SLOPE);
+}
+
+bool ADVANCEDATE() {
+    static bool told = false;
+    JD = JD + DJD;
+    if (!(JD >= MINJD && JD <= MAXJD)) {
+        if (!told) {
+            std::fputs(
+                "The dates leave the years -32768 to 32767 that the report can write; "
+                "the rows of each comet stop there.\n",
+                stderr);
+            told = true;
+        }
+        return false;
+    }
+    JDTOCALENDAR(JD, &DATE);
+    return true;
+}

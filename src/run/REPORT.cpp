@@ -1,0 +1,101 @@
+// The ephemeris section of the report: each comet's title, column headings and rows, and the
+// apparent motion between consecutive rows.
+#include <cmath>
+#include <cstdio>
+
+#include "IO.h"
+#include "PHYS.h"
+#include "RUNINTERNAL.h"
+#include "STRCHRTS.h"
+#include "TAVROLIN.h"
+
+namespace {
+const double RADTOHOURS = 3.819718634205488;
+const double RADTODEG = 57.29577951308232;
+}  // namespace
+
+void FWRITEHEADER2() {
+    std::fprintf(OFP, "\n\n\nEphemeris for Comet: %s (%s). ", ORBITEL.NAME, ORBITEL.DESIG);
+    std::fputs("  Perihelion: ", OFP);
+    FWRITEDATE(OFP, &PERIDATE);
+    std::fputs("\n\n", OFP);
+}
+
+void FWRITECOMETHEADER() {
+    std::fputs("Date 0h UT     Epoch 2000       Distance(AU)        SA Uran        arcsec pos  ",
+               OFP);
+    std::fputs("\n", OFP);
+    std::fputs("YYYY/MM/DD    R.A.      DEC     Sun    Earth   Mag  2K chrt  Elong  min   angle",
+               OFP);
+    std::fputs("\n", OFP);
+    std::fputs("-------------------------------------------------------------------------------",
+               OFP);
+    std::fputs("\n", OFP);
+}
+
+void WRITEHEADER() {
+    std::printf("\n\nEphemeris for Comet: %s (%s). ", ORBITEL.NAME, ORBITEL.DESIG);
+    std::fputs("  Perihelion: ", stdout);
+    WRITEDATE(&PERIDATE);
+    std::fputs("\n\n", stdout);
+    std::puts("Date 0h UT    R.A.      Dec     Distance(AU)         SA Uran       arcsec pos  ");
+    std::puts("YYYY/MM/DD     Epoch 2000       Sun    Earth    Mag  2K chrt Elong  min   angle");
+    std::puts("-------------------------------------------------------------------------------");
+}
+
+void CALCMOTION(double ra, double dec) {
+    // The R.A. difference is taken the short way across 0h, so a comet passing 0h between
+    // two rows shows its real motion and not one of nearly 24 hours.
+    double dra_h = ra - FRAPREV;
+    dra_h = dra_h - 24.0 * std::floor(dra_h / 24.0 + 0.5);
+    const double dra = dra_h * 15;
+    const double ddec = dec - FDECPREV;
+    // 3600"/degree over 1440 min/day: "/min when the rows are one day apart.
+    FMOTION = std::sqrt(dra * dra + ddec * ddec) * 2.5;
+    if (ddec == 0) {
+        // The quotient has no value here: its limit, or north when the comet stood still.
+        FPOSANGLE = dra > 0 ? 90 : dra < 0 ? 270 : 0;
+    } else {
+        FPOSANGLE = std::atan(dra / ddec) * RADTODEG;
+        if (ddec < 0) FPOSANGLE += 180;
+        if (FPOSANGLE < 0) FPOSANGLE += 360;
+    }
+    FRAPREV = ra;
+    FDECPREV = dec;
+}
+
+void EPHEMERISCOMET() {
+    STARTCOMET();
+    FWRITEHEADER2();
+    FWRITECOMETHEADER();
+    // The row counter runs in a wider integer: NOINTERVALS may be 32767.
+    for (int row = 1; row <= NOINTERVALS; ++row) {
+        if (row > 1 && !ADVANCEDATE()) break;
+        I = static_cast<int16_t>(row);
+        COMETPOSITION();
+        const double ra_h = SGEO.RA * RADTOHOURS;
+        const double dec_d = SGEO.DEC * RADTODEG;
+        FWRITEDATE(OFP, &DATE);
+        std::fputs("  ", OFP);
+        FWRITEHMS(OFP, SGEO.RA, 3);
+        std::fputs("  ", OFP);
+        FWRITEDMS(OFP, SGEO.DEC, 2);
+        std::fprintf(OFP, "   %5.3f%8.3f%6.1f", DISTSUN, SGEO.DELTA, MAGNITUDE);
+        std::fprintf(OFP, "  %2d", SKYATLAS2K(ra_h, dec_d));
+        std::fprintf(OFP, "  %3d", URANOCHART(ra_h, dec_d));
+        double sum = 0;
+        for (J = 0; J < 3; ++J) sum = sum + RSUN[J] * RSUN[J];
+        TMP = std::sqrt(sum);
+        ELONGATION = CALCELONGATION(DISTSUN, TMP, SGEO.DELTA) * RADTODEG;
+        std::fprintf(OFP, "  %3.0f\xF8", ELONGATION);
+        if (I == 1) {
+            FRAPREV = ra_h;
+            FDECPREV = dec_d;
+            std::fputs("\n", OFP);
+        } else {
+            CALCMOTION(ra_h, dec_d);
+            std::fprintf(OFP, " %6.3f  %3.0f\xF8\n", FMOTION, FPOSANGLE);
+        }
+        if (!OUTPUTOK()) break;
+    }
+}

@@ -1,0 +1,23 @@
+// What the files of the run share among themselves, beyond the run's globals.
+#pragma once
+
+// 1 during the ephemeris pass, 2 during the encounter pass: bad records are reported once.
+extern int ELEMENTPASS;
+// Set once a write to the report has failed; the passes then stop early.
+extern bool OUTPUTFAILED;
+
+// Opens COMET.DAT into IFP and skips its heading line; false (after the message) on failure.
+bool OPENELEMENTS();
+// Record numbers in messages count from 1 again (each pass opens the file anew).
+void RESETRECORDCOUNT();
+// False once a write to the report has failed.
+bool OUTPUTOK();
+// Title, headings and rows of the current comet (ORBITEL, PERIDATE).
+void EPHEMERISCOMET();
+// Starts the current comet's dates at TMPDATE and computes its orbit constants.
+void STARTCOMET();
+// Steps a to g of a row: Sun, comet with light time, distances and magnitude at JD.
+void COMETPOSITION();
+// The next row's date: JD advances by DJD. False, after a message, when it leaves the
+// calendar the report can write.
+bool ADVANCEDATE();

@@ -6,6 +6,8 @@ extern int ELEMENTPASS;
 // Set once a write to the report has failed; the passes then stop early.
 extern bool OUTPUTFAILED;
 
+// The four questions; false when standard input ended before the last answer.
+bool DIALOGUE();
 // Opens COMET.DAT into IFP and skips its heading line; false (after the message) on failure.
 bool OPENELEMENTS();
 // Record numbers in messages count from 1 again (each pass opens the file anew).

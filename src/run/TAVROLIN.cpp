@@ -77,7 +77,8 @@ int ENDOFINPUT() {
     return 1;
 }
 
-// The dialogue; false when standard input ended before the last answer.
+}  // namespace
+
 bool DIALOGUE() {
     if (!READDATEOK("Enter starting date for ephemeris (YYYY.MMDD):", &DATE)) return false;
     TMPDATE = DATE;
@@ -102,8 +103,6 @@ bool DIALOGUE() {
     }
     return true;
 }
-
-}  // namespace
 
 bool OPENELEMENTS() {
     IFP = std::fopen("COMET.DAT", "r");

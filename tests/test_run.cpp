@@ -43,13 +43,13 @@ const std::string kColumnHeadings =
 // One ephemeris row; the motion columns stand on every row but a comet's first.
 const std::regex kFirstRow(
     "\\d{4}\\.\\d\\d\\.\\d\\d  [ \\d]\\d:\\d\\d\\.\\d  ( [+-]\\d|[+-]\\d\\d)\xF8\\d\\d'"
-    "   \\d\\.\\d{3}[ \\d]{4}\\d\\.\\d{3}[ \\d-]{3}\\d\\.\\d  [ \\d]\\d  [ \\d]{2}\\d  [ "
+    "   \\d\\.\\d{3}[ \\d]{3}\\d\\.\\d{3}[ \\d-]{3}\\d\\.\\d  [ \\d]\\d  [ \\d]{2}\\d  [ "
     "\\d]{2}\\d\xF8");
 const std::regex kLaterRow(
     "\\d{4}\\.\\d\\d\\.\\d\\d  [ \\d]\\d:\\d\\d\\.\\d  ( [+-]\\d|[+-]\\d\\d)\xF8\\d\\d'"
-    "   \\d\\.\\d{3}[ \\d]{4}\\d\\.\\d{3}[ \\d-]{3}\\d\\.\\d  [ \\d]\\d  [ \\d]{2}\\d  [ "
+    "   \\d\\.\\d{3}[ \\d]{3}\\d\\.\\d{3}[ \\d-]{3}\\d\\.\\d  [ \\d]\\d  [ \\d]{2}\\d  [ "
     "\\d]{2}\\d\xF8"
-    " [ \\d]{2}\\d\\.\\d{3}  [ \\d]{2}\\d\xF8");
+    " [ \\d]\\d\\.\\d{3}  [ \\d]{2}\\d\xF8");
 
 std::vector<std::string> ROWS(const std::string &report) {
     std::vector<std::string> rows;

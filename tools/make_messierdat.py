@@ -27,7 +27,7 @@ Layout: one object a line, six fields separated by blanks (the program reads tok
   Dec          signed integer degrees and integer arcminutes, J2000.0; for a southern
                declination the minutes carry the minus sign too ("-5 -23"), and a
                declination between 0 and -1 degree is written "-0 -30"
-  magnitude    OpenNGC's magnitude (V where it has one, otherwise B), two decimals
+  magnitude    the magnitude of the kscat row, two decimals
 
 R.A. is rounded to 0.1 minute and Dec to 1 arcminute before being split into their
 parts, so a field never reads 60.

@@ -278,3 +278,120 @@ void WAITFORKEY() {
     std::fflush(stdout);
     TERMWAITKEY(0);
 }
+
+// ---- Writers ----
+
+namespace {
+
+// Half a unit of the last place that each precision code shows, in hours or degrees. These
+// decimals, not the exact fractions they approximate, are what the report's figures rest on.
+const double ROUNDING[8] = {0.5,           0.05,          0.00833333333, 0.0008333333333,
+                            0.00013888889, 0.00001388889, 0.00000138889, 0.00000013889};
+
+// Radians to hours (12/pi) and to degrees (180/pi).
+const double RADTOHOUR = 3.819718634205488;
+const double RADTODEG = 57.29577951308232;
+
+// A precision code brought to the nearest one that the table holds.
+int VALIDCODE(int p) {
+    return p < 0 ? 0 : (p > 7 ? 7 : p);
+}
+
+void WRITEDATETO(FILE *f, const DATEREC *date, char separator) {
+    // The day is truncated, never rounded: 15.9 is still the 15th.
+    std::fprintf(f, "%4d%c%02d%c%02.0f", date->YEAR, separator, date->MONTH, separator,
+                 std::floor(date->DAY));
+}
+
+// The rounding half unit is added once, at the top unit, before any field is cut off, so
+// every carry reaches the fields above (5 h 59.97 min at p = 3 is 6:00.0). A last field with
+// decimals has the half unit taken off again, converted to its own unit, and is rounded by the
+// formatted output; it is written as an absolute value, so a remainder that the subtraction
+// leaves just below zero shows as zero, not as a negative zero.
+void WRITEHMSTO(FILE *f, double a, int p, const char *tenthsformat) {
+    p = VALIDCODE(p);
+    if (a < 0) {
+        std::fputc('-', f);
+        a = -a;
+    }
+    double x = ROUNDING[p] + a * RADTOHOUR;
+    if (p == 1) {
+        std::fprintf(f, tenthsformat, x - ROUNDING[1]);
+        return;
+    }
+    std::fprintf(f, "%2.0f:", std::floor(x));
+    if (p == 0) return;
+    x = (x - std::floor(x)) * 60.0;  // minutes
+    if (p == 3) {
+        const double y = x - 60.0 * ROUNDING[3];
+        // The test is made on x: a value that reaches 10 only through the half unit is 10.0.
+        if (x >= 10.0)
+            std::fprintf(f, "%4.1f", y);
+        else
+            std::fprintf(f, "0%3.1f", std::fabs(y));
+        return;
+    }
+    std::fprintf(f, "%02.0fm", std::floor(x));
+    if (p == 2) return;
+    x = (x - std::floor(x)) * 60.0;  // seconds
+    if (p == 4)
+        std::fprintf(f, "%02.0fs", std::floor(x));
+    else
+        std::fprintf(f, "%0*.*fs", p - 1, p - 4, std::fabs(x - 3600.0 * ROUNDING[p]));
+}
+
+void WRITEDMSTO(FILE *f, double a, int p) {
+    p = VALIDCODE(p);
+    const double sign = a < 0 ? -1.0 : 1.0;
+    double x = ROUNDING[p] + std::fabs(a) * RADTODEG;
+    if (p == 1) {
+        std::fprintf(f, "%+3.1f\xF8", sign * (x - ROUNDING[1]));
+        return;
+    }
+    const double degrees = IP(x);
+    if (sign > 0)
+        std::fprintf(f, "%+3.0f\xF8", degrees);
+    else if (degrees == 0)
+        std::fputs(" -0\xF8", f);  // a value between -1 and 0 degrees keeps its sign
+    else
+        std::fprintf(f, "%+3.0f\xF8", -degrees);
+    if (p == 0) return;
+    x = (x - std::floor(x)) * 60.0;  // arcminutes
+    if (p == 3) {
+        std::fprintf(f, "%04.1f'", std::fabs(x - 60.0 * ROUNDING[3]));
+        return;
+    }
+    std::fprintf(f, "%02.0f'", std::floor(x));
+    if (p == 2) return;
+    x = (x - std::floor(x)) * 60.0;  // arcseconds
+    if (p == 4)
+        std::fprintf(f, "%02.0f\"", std::floor(x));
+    else
+        std::fprintf(f, "%0*.*f\"", p - 1, p - 4, std::fabs(x - 3600.0 * ROUNDING[p]));
+}
+
+}  // namespace
+
+void FWRITEDATE(FILE *f, const DATEREC *date) {
+    WRITEDATETO(f, date, '.');
+}
+
+void WRITEDATE(const DATEREC *date) {
+    WRITEDATETO(stdout, date, '/');
+}
+
+void FWRITEHMS(FILE *f, double a, int p) {
+    WRITEHMSTO(f, a, p, "%4.1fh");
+}
+
+void WRITEHMS(double a, int p) {
+    WRITEHMSTO(stdout, a, p, "%4.1f:");
+}
+
+void FWRITEDMS(FILE *f, double a, int p) {
+    WRITEDMSTO(f, a, p);
+}
+
+void WRITEDMS(double a, int p) {
+    WRITEDMSTO(stdout, a, p);
+}

@@ -80,16 +80,34 @@ double READDMS(const char *prompt);
 // 25 line ends on standard output.
 void CLS();
 // "Hit random key to continue....." then waits for one key press (no echo, no line end
-// needed) and swallows the rest of a multi-code key.
+// needed) and swallows the rest of a multi-code key; the terminal's settings are restored.
+// When standard input is not a terminal (a pipe, a file) it returns at once.
 void WAITFORKEY();
 
 // ---- Writers ----
-// Date as YYYY.MM.DD (stream) or YYYY/MM/DD (console); the day is truncated.
+// None writes a line end or a separating space; degree marks are the byte 0xF8.
+
+// Date as YYYY.MM.DD (stream, "%4d.%02d.%02.0f") or YYYY/MM/DD (console, standard output).
+// The day is truncated, never rounded (a DAY of 31.999 is the 31st); HOUR, MINUTE and
+// SECOND are not used. Year -44 is " -44".
 void FWRITEDATE(FILE *f, const DATEREC *date);
 void WRITEDATE(const DATEREC *date);
-// Angle a (radians) as hours and minutes (and seconds) at precision code p (0 to 7).
+// Angle as hours, minutes and seconds.
+//   a  angle, radians; not reduced, so 23 h 59.97 min at p = 3 is "24:00.0"; a negative
+//      angle is written with a leading "-" before the hours field ("- 1:30.0")
+//   p  precision code: 0 " 5:", 1 " 5.4h" (console " 5.4:"), 2 " 5:23m", 3 " 5:23.4",
+//      4 " 5:23m26s", 5 to 7 " 5:23m26.4s" with 1 to 3 decimals of the second; a code
+//      outside 0..7 is taken as the nearest of them
+// The half unit of the last place is added once at the top, so carries reach every field
+// (7 h 59.96 min at p = 3 is " 8:00.0"); no field is written as a negative zero.
 void FWRITEHMS(FILE *f, double a, int p);
 void WRITEHMS(double a, int p);
-// Angle a (radians) as signed degrees and arcminutes (and arcseconds) at precision code p.
+// Angle as signed degrees, arcminutes and arcseconds, in the same scheme as the hours.
+//   a  angle, radians
+//   p  precision code: 0 "-23\xF8", 1 "-23.5\xF8", 2 "-23\xF828'", 3 "-23\xF827.6'",
+//      4 "-23\xF827'36\"", 5 to 7 with 1 to 3 decimals of the arcsecond; outside 0..7 as
+//      the nearest code
+// A value between -1 and 0 degrees keeps its sign in the literal " -0\xF8" (" -0\xF812'");
+// zero and small positive values are " +0\xF800'".
 void FWRITEDMS(FILE *f, double a, int p);
 void WRITEDMS(double a, int p);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <poll.h>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>

@@ -53,7 +53,8 @@ const ReduceCase kCases[] = {
      162.00381 * DEG, 110.982835 * DEG, 1e-6 * DEG},
     {"retrograde, FK4 to FK5", FK4FK5, 0, 0, 300 * DEG, 162 * DEG, 111 * DEG, 300.682145 * DEG,
      162.003757 * DEG, 110.982756 * DEG, 1e-6 * DEG},
-    // In the old ecliptic the orbit takes the inclination eta of the new one.
+    // In the old ecliptic the orbit takes the inclination eta of the new one. The
+    // rigorous w (0.0995050196) lies 5e-9 rad below the quick one (0.0995050255).
     {"in the old ecliptic, quick (node not reduced)", QUICK, 0, 0, 0, 0, 0, -0.087315437,
      0.000113979, 0.099505025, 1e-9},
     {"in the old ecliptic, rigorous", RIGOROUS, B1950, 0, 0, 0, 0, 6.195869866, 0.000113979,

@@ -223,6 +223,8 @@ const Year0Case kYear0Cases[] = {
     {"1583 (Gregorian)", 1583, 2299237.5},
     {"2000", 2000, 2451543.5},
     {"1 (Dec 31.0 of year 0)", 1, 1721422.5},
+    {"0 (Dec 31.0 of year -1)", 0, 1721056.5},
+    {"-1000", -1000, 1355806.5},
 };
 
 TEST(YearToJd0, Values) {
@@ -232,15 +234,11 @@ TEST(YearToJd0, Values) {
 }
 
 TEST(YearToJd0, IsDecember31OfThePreviousYear) {
-    // From year 1 on in both calendars; before that only where 365.25 * (year - 1)
-    // is whole, since the truncation toward zero otherwise lands one day late.
+    // In both calendars, negative years included.
     for (int y = -4000; y <= 3000; ++y) {
-        if (y < 1 && (y - 1) % 4 != 0) continue;
         const DATEREC dec31 = MakeDate(y - 1, 12, 31.0);
         EXPECT_DOUBLE_EQ(YEARTOJD0(static_cast<int16_t>(y)), CALENDARTOJD(&dec31)) << y;
     }
-    const DATEREC dec31 = MakeDate(-1001, 12, 31.0);
-    EXPECT_DOUBLE_EQ(YEARTOJD0(-1000), CALENDARTOJD(&dec31) + 1.0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Calendar dates to Julian dates, and Julian dates to Julian centuries from J2000.0.
 #include "CALTOJD.h"
 
+#include <cmath>
+
 #include "GENERAL.h"
 
 // Julian date of a calendar date.
@@ -43,10 +45,11 @@ double TTOJD(double t) {
 // Julian date of January 0.0 of a year, i.e. December 31 at 0h of the year before.
 //   year  astronomical year; Julian calendar up to 1582, Gregorian after
 // Returns the Julian date, days.
-// Note: 365.25 * (year - 1) is truncated toward zero, so for years 0 and below whose
-// predecessor is not a multiple of 4 the result lies one day after January 0.0.
+// Note: 365.25 * (year - 1) is floored, not truncated toward zero: the two agree from year 1
+// on, and truncation would put the result one day late for years 0 and below whose
+// predecessor is not a multiple of 4.
 double YEARTOJD0(int16_t year) {
     // a = 2 makes the two century terms sum to -2, which is the Julian calendar.
     const int a = year > 1582 ? (year - 1) / 100 : 2;
-    return IP(365.25 * (year - 1)) - a + a / 4 + 1721424.5;
+    return std::floor(365.25 * (year - 1)) - a + a / 4 + 1721424.5;
 }

@@ -29,6 +29,14 @@ asan:
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
+# Speed: micro-benchmarks of one row, then the whole program on every comet of the MPC list
+# x 365 days with encounters; the report is checked against the recorded checksum.
+bench:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j $(JOBS) --target tavrolin bench_chain bench_run
+	build-bench/bench_chain
+	bench/bigrun.sh build-bench
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 

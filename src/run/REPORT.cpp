@@ -64,6 +64,32 @@ void CALCMOTION(double ra, double dec) {
     FDECPREV = dec;
 }
 
+void FWRITEEPHEMROW() {
+    const double ra_h = SGEO.RA * RADTOHOURS;
+    const double dec_d = SGEO.DEC * RADTODEG;
+    FWRITEDATE(OFP, &DATE);
+    std::fputs("  ", OFP);
+    FWRITEHMS(OFP, SGEO.RA, 3);
+    std::fputs("  ", OFP);
+    FWRITEDMS(OFP, SGEO.DEC, 2);
+    std::fprintf(OFP, "   %5.3f%8.3f%6.1f", DISTSUN, SGEO.DELTA, MAGNITUDE);
+    std::fprintf(OFP, "  %2d", SKYATLAS2K(ra_h, dec_d));
+    std::fprintf(OFP, "  %3d", URANOCHART(ra_h, dec_d));
+    double sum = 0;
+    for (J = 0; J < 3; ++J) sum = sum + RSUN[J] * RSUN[J];
+    TMP = std::sqrt(sum);
+    ELONGATION = CALCELONGATION(DISTSUN, TMP, SGEO.DELTA) * RADTODEG;
+    std::fprintf(OFP, "  %3.0f\xF8", ELONGATION);
+    if (I == 1) {
+        FRAPREV = ra_h;
+        FDECPREV = dec_d;
+        std::fputs("\n", OFP);
+    } else {
+        CALCMOTION(ra_h, dec_d);
+        std::fprintf(OFP, " %6.3f  %3.0f\xF8\n", FMOTION, FPOSANGLE);
+    }
+}
+
 void EPHEMERISCOMET() {
     STARTCOMET();
     FWRITEHEADER2();
@@ -73,29 +99,7 @@ void EPHEMERISCOMET() {
         if (row > 1 && !ADVANCEDATE()) break;
         I = static_cast<int16_t>(row);
         COMETPOSITION();
-        const double ra_h = SGEO.RA * RADTOHOURS;
-        const double dec_d = SGEO.DEC * RADTODEG;
-        FWRITEDATE(OFP, &DATE);
-        std::fputs("  ", OFP);
-        FWRITEHMS(OFP, SGEO.RA, 3);
-        std::fputs("  ", OFP);
-        FWRITEDMS(OFP, SGEO.DEC, 2);
-        std::fprintf(OFP, "   %5.3f%8.3f%6.1f", DISTSUN, SGEO.DELTA, MAGNITUDE);
-        std::fprintf(OFP, "  %2d", SKYATLAS2K(ra_h, dec_d));
-        std::fprintf(OFP, "  %3d", URANOCHART(ra_h, dec_d));
-        double sum = 0;
-        for (J = 0; J < 3; ++J) sum = sum + RSUN[J] * RSUN[J];
-        TMP = std::sqrt(sum);
-        ELONGATION = CALCELONGATION(DISTSUN, TMP, SGEO.DELTA) * RADTODEG;
-        std::fprintf(OFP, "  %3.0f\xF8", ELONGATION);
-        if (I == 1) {
-            FRAPREV = ra_h;
-            FDECPREV = dec_d;
-            std::fputs("\n", OFP);
-        } else {
-            CALCMOTION(ra_h, dec_d);
-            std::fprintf(OFP, " %6.3f  %3.0f\xF8\n", FMOTION, FPOSANGLE);
-        }
+        FWRITEEPHEMROW();
         if (!OUTPUTOK()) break;
     }
 }

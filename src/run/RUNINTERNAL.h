@@ -16,6 +16,8 @@ void RESETRECORDCOUNT();
 bool OUTPUTOK();
 // Title, headings and rows of the current comet (ORBITEL, PERIDATE).
 void EPHEMERISCOMET();
+// Steps h to j: writes the current row (DATE, SGEO, DISTSUN, MAGNITUDE, RSUN, I) to OFP.
+void FWRITEEPHEMROW();
 // Starts the current comet's dates at TMPDATE and computes its orbit constants.
 void STARTCOMET();
 // Steps a to g of a row: Sun, comet with light time, distances and magnitude at JD.

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Writes a COMET.DAT with every comet of the Minor Planet Center's list, for the speed bench.
+
+The source is the one data/COMET.DAT is made from (kstars-data's
+/usr/share/kstars/cometels.json.gz, about 950 comets); the fields are parsed and written as
+tools/make_cometdat.py does, so the records read exactly like the shipped ones:
+
+    python3 bench/make_bigcomet.py > build-bench/bigrun/COMET.DAT
+
+A readable designation longer than the program's 9 characters (P/2011 FR143 -> P2011FR143)
+is written as its orbit type and the MPC's packed provisional designation (PK11F43R), which
+is unique and 8 characters long. Names are cut to 35 characters. The order is the source's.
+The file is generated into the build folder and is not kept in the repository.
+"""
+
+import gzip
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import make_cometdat  # noqa: E402  (split_designation, date_field, the field limits)
+
+
+def main():
+    with gzip.open(make_cometdat.SOURCE, "rt", encoding="utf-8") as f:
+        comets = json.load(f, parse_float=str)
+
+    out = [make_cometdat.HEADING]
+    seen = set()
+    for rec in comets:
+        full, name = make_cometdat.split_designation(rec["Designation_and_name"])
+        desig = full.replace("/", "").replace(" ", "")
+        if len(desig) > make_cometdat.DESIG_MAX:
+            desig = rec["Orbit_type"] + rec["Provisional_packed_desig"]
+        word = (name or desig).replace(" ", "_")[:make_cometdat.NAME_MAX]
+        if len(desig) > make_cometdat.DESIG_MAX or "/" in desig[:2] or desig in seen:
+            sys.exit("make_bigcomet: no usable designation for %r" % rec["Designation_and_name"])
+        seen.add(desig)
+        h, g = rec.get("H"), rec.get("G")
+        if h in (None, "") or g in (None, ""):
+            h, g = "10.0", "4.0"
+        fields = [make_cometdat.date_field(rec)] + [
+            str(rec[k]) for k in ("e", "Perihelion_dist", "i", "Node", "Peri")]
+        out.append("%-9s %-24s %-14s %-9s %-9s %8s %8s %8s %5s %4s" %
+                   (desig, word, fields[0], fields[1], fields[2], fields[3], fields[4],
+                    fields[5], str(h), str(g)))
+    sys.stdout.write("\n".join(out) + "\n")
+
+
+if __name__ == "__main__":
+    main()

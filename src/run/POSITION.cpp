@@ -9,7 +9,7 @@
 #include "OBJPOS.h"
 #include "PHYS.h"
 #include "RUNINTERNAL.h"
-#include "SUNPOSHI.h"
+#include "SUNCACHE.h"
 #include "TAVROLIN.h"
 
 namespace {
@@ -26,7 +26,8 @@ void STARTCOMET() {
 
 void COMETPOSITION() {
     T = JDTOT(JD);
-    SUNRECTCO(T, 0, 0.0, RSUN);
+    // The Sun of this date, SUNRECTCO(T, 0, 0.0), computed once for all comets and passes.
+    SUNOFROW(I, T, RSUN);
     POSRECTCO(T, &ORBITEL, &ORBITCON, RHELIO);
     RECTHELIOTOGEO(RHELIO, RSUN, &SGEO);
     // One light-time step: the comet where it was when the light left it; the Sun unchanged.

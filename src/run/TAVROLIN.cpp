@@ -10,6 +10,7 @@
 #include "IO.h"
 #include "PLPOSHI.h"
 #include "RUNINTERNAL.h"
+#include "SUNCACHE.h"
 
 DATEREC TMPDATE;
 DATEREC DATE;
@@ -135,6 +136,7 @@ int MAIN() {
     std::fflush(stdout);
     FHEADER();
     READEARTHTERMS();
+    SUNCACHERESET();
 
     ELEMENTPASS = 1;
     if (!OPENELEMENTS()) {

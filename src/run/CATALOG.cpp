@@ -1,5 +1,6 @@
 // The deep-sky catalogue MESSIER.DAT: records of six white-space separated fields
 // (name, R.A. hours and minutes, Dec degrees and minutes, a further number).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -39,7 +40,11 @@ void LOADNSDATA() {
     NSCOUNT = 0;
     for (long record = 1;; ++record) {
         NSOBJREC obj;
-        if (!FREADWORD(f, obj.NAME, sizeof obj.NAME)) break;
+        char name[64];
+        if (!FREADWORD(f, name, sizeof name)) break;
+        const size_t kept = std::min(std::strlen(name), sizeof obj.NAME - 1);
+        std::memcpy(obj.NAME, name, kept);
+        obj.NAME[kept] = '\0';
         if (NSCOUNT == NSCAPACITY) {
             std::fprintf(stderr,
                          "MESSIER.DAT holds more than %d objects; only the first %d are "
@@ -64,12 +69,22 @@ void LOADNSDATA() {
             REPORTOBJECT(record, obj.NAME, "cut short by the end of the file");
             break;
         }
+        // An overflowing real ("1e400") or "inf" reads as a number but no position can use it.
+        const char *what = "a number";
+        if (bad < 0 && !std::isfinite(m)) bad = 1;
+        if (bad < 0 && !std::isfinite(extra)) bad = 4;
+        if (bad >= 0 && got[bad] == 1) what = "a finite number";
         if (bad >= 0) {
             char problem[64];
-            std::snprintf(problem, sizeof problem, "the %s is not a number", fields[bad]);
+            std::snprintf(problem, sizeof problem, "the %s is not %s", fields[bad], what);
             REPORTOBJECT(record, obj.NAME, problem);
             continue;
         }
+        if (std::strlen(name) >= sizeof obj.NAME)
+            std::fprintf(stderr,
+                         "MESSIER.DAT, record %ld (%s): the name is longer than %d characters "
+                         "and is cut to them.\n",
+                         record, obj.NAME, static_cast<int>(sizeof obj.NAME - 1));
         obj.RA = (h + m / 60) * HOURSTORAD;
         // A southern degrees field carries its minutes south too, whatever their own sign,
         // so "-5 30" and "-5 -30" are both -5.5 degrees and "-0 30" is -0.5 degrees.

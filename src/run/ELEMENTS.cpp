@@ -40,12 +40,35 @@ void REPORTRECORD(const char *problem, const char *field) {
 
 enum ReadResult { RECORD_OK, RECORD_BAD, RECORD_END };
 
+// Reads a word into a field of the given size through a wider buffer, so that a word too long
+// for the field is noticed; false at the end of the file.
+bool READTEXTFIELD(char *field, size_t size, bool *toolong) {
+    char word[64];
+    if (!FREADWORD(IFP, word, sizeof word)) return false;
+    const size_t length = std::strlen(word);
+    *toolong = length >= size;
+    const size_t kept = *toolong ? size - 1 : length;
+    std::memcpy(field, word, kept);
+    field[kept] = '\0';
+    return true;
+}
+
+// A designation or name longer than its field is cut to it; the record is still used.
+void REPORTCUT(const char *field, size_t size) {
+    if (ELEMENTPASS != 1) return;
+    std::fprintf(stderr,
+                 "COMET.DAT, record %ld (%s): the %s is longer than %d characters and is cut "
+                 "to them.\n",
+                 RECORDNO, ORBITEL.DESIG, field, static_cast<int>(size - 1));
+}
+
 // Reads the ten fields; on RECORD_BAD the whole record has been consumed and reported.
 ReadResult READRECORD() {
-    if (!FREADWORD(IFP, ORBITEL.DESIG, sizeof ORBITEL.DESIG)) return RECORD_END;
+    bool longdesig = false, longname = false;
+    if (!READTEXTFIELD(ORBITEL.DESIG, sizeof ORBITEL.DESIG, &longdesig)) return RECORD_END;
     ++RECORDNO;
     int badfield = 0;
-    bool cut = !FREADWORD(IFP, ORBITEL.NAME, sizeof ORBITEL.NAME);
+    bool cut = !READTEXTFIELD(ORBITEL.NAME, sizeof ORBITEL.NAME, &longname);
     int got = cut ? EOF : FSCANDATE(IFP, &PERIDATE);
     if (got == 0) badfield = 3;
     cut = cut || got == EOF;
@@ -68,6 +91,8 @@ ReadResult READRECORD() {
         REPORTRECORD(fault, nullptr);
         return RECORD_BAD;
     }
+    if (longdesig) REPORTCUT("designation", sizeof ORBITEL.DESIG);
+    if (longname) REPORTCUT("name", sizeof ORBITEL.NAME);
 
     ORBITEL.PERITIME = JDTOT(CALENDARTOJD(&PERIDATE));
     ORBITEL.MEANANOM = 0;

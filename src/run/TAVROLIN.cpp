@@ -112,9 +112,14 @@ bool OPENELEMENTS() {
         return false;
     }
     RESETRECORDCOUNT();
-    // The heading line is skipped whole: a long heading must not become the first record.
-    if (std::fgets(DUMMY, sizeof DUMMY, IFP) != nullptr && std::strchr(DUMMY, '\n') == nullptr)
-        FSKIPLINE(IFP);
+    // The heading line is skipped whole: a long heading must not become the first record. Its
+    // first 79 characters are kept in DUMMY; the line end is looked for in what was read, not
+    // in the terminated copy, so a NUL byte in the heading does not end it early.
+    size_t kept = 0;
+    int c;
+    while ((c = std::getc(IFP)) != EOF && c != '\n')
+        if (kept < sizeof DUMMY - 1) DUMMY[kept++] = static_cast<char>(c);
+    DUMMY[kept] = '\0';
     return true;
 }
 

@@ -13,9 +13,11 @@
 #include "TAVROLIN.h"
 
 namespace {
-// Julian dates whose calendar year fits the 16-bit YEAR field (-32768 to 32767).
-const double MINJD = -10000000.0;
-const double MAXJD = 13680000.0;
+// The Julian dates that the rows can reach: from -4712 January 1.0 (Julian), before which the
+// conversion back to a calendar date gives no proper dates, up to but excluding 32768
+// January 1.0 (Gregorian), where the year would no longer fit the 16-bit YEAR field.
+const double MINJD = -0.5;
+const double MAXJD = 13689325.5;
 }  // namespace
 
 void STARTCOMET() {
@@ -42,10 +44,10 @@ void COMETPOSITION() {
 bool ADVANCEDATE() {
     static bool told = false;
     JD = JD + DJD;
-    if (!(JD >= MINJD && JD <= MAXJD)) {
+    if (!(JD >= MINJD && JD < MAXJD)) {
         if (!told) {
             std::fputs(
-                "The dates leave the years -32768 to 32767 that the report can write; "
+                "The dates leave the years -4712 to 32767 that the calendar reckoning covers; "
                 "the rows of each comet stop there.\n",
                 stderr);
             told = true;

@@ -99,6 +99,16 @@ void EPHEMERISCOMET() {
         if (row > 1 && !ADVANCEDATE()) break;
         I = static_cast<int16_t>(row);
         COMETPOSITION();
+        // Absurd elements (a q of 1e300 AU, say) can overflow the position chain: a row of
+        // "nan" would tell nothing, and no atlas chart holds such a position.
+        if (!(std::isfinite(SGEO.RA) && std::isfinite(SGEO.DEC) && std::isfinite(SGEO.DELTA) &&
+              std::isfinite(DISTSUN) && std::isfinite(MAGNITUDE))) {
+            std::fprintf(stderr, "COMET.DAT (%s): the elements give no finite position on ",
+                         ORBITEL.DESIG);
+            FWRITEDATE(stderr, &DATE);
+            std::fputs("; the comet's rows stop there.\n", stderr);
+            break;
+        }
         FWRITEEPHEMROW();
         if (!OUTPUTOK()) break;
     }

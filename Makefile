@@ -42,3 +42,21 @@ format:
 
 clean:
 	rm -rf $(BUILD) build-asan build-bench build-fuzz
+
+# libFuzzer harnesses of the three file readers and the dialogue, under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang). Each runs FUZZTIME seconds on a working copy of its seed
+# corpus; a crash input lands in build-fuzz/artifacts/<target>/ and belongs, once mended, in
+# tests/fuzz/corpus/<target>/ as a regression case.
+FUZZTIME    ?= 60
+FUZZTARGETS := comet messier earthterms dialogue
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug \
+		-DTAVROLIN_FUZZ=ON -DTAVROLIN_TESTS=OFF
+	cmake --build build-fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZTARGETS))
+	for t in $(FUZZTARGETS); do \
+		mkdir -p build-fuzz/corpus/$$t build-fuzz/artifacts/$$t && \
+		ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		build-fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZTIME) -timeout=10 \
+			-close_fd_mask=3 -artifact_prefix=build-fuzz/artifacts/$$t/ \
+			build-fuzz/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
+	done

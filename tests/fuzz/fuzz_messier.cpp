@@ -1,0 +1,32 @@
+// Fuzz target: MESSIER.DAT as LOADNSDATA reads it, followed by the encounter test of two
+// comet positions against the objects loaded.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "IO.h"
+#include "TAVROLIN.h"
+#include "fuzzcommon.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const fuzz::InScratch here;
+    fuzz::WRITEINPUT("MESSIER.DAT", data, size);
+    NSCOUNT = 0;
+    LOADNSDATA();
+    fuzz::CHECK(NSCOUNT >= 0 && NSCOUNT <= NSCAPACITY);
+    for (int k = 0; k < NSCOUNT; ++k) {
+        fuzz::CHECK(std::memchr(NSOBJS[k].NAME, '\0', sizeof NSOBJS[k].NAME) != nullptr);
+        fuzz::CHECK(std::isfinite(NSOBJS[k].RA) && std::isfinite(NSOBJS[k].DEC));
+    }
+    // Positions in radians: one near the first object (when there is one), one near the pole.
+    OFP = fuzz::SINK();
+    FOV = 10;
+    FOUNDOBJS = 0;
+    DATEREC date{};
+    DECODEDATE(2026.0101 * READFACTOR, &date);
+    const double ra = NSCOUNT > 0 ? NSOBJS[0].RA : 1.0;
+    const double dec = NSCOUNT > 0 ? NSOBJS[0].DEC : 0.5;
+    fuzz::CHECK(CALCOPPS(date, ra, dec, 8.0, FOV) <= 3);
+    fuzz::CHECK(CALCOPPS(date, 3.0, 1.5, 8.0, FOV) <= 3);
+    return 0;
+}

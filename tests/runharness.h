@@ -72,7 +72,9 @@ class Scratch {
         r.err = READFILE(dir_ + "/stderr.txt");
         struct stat st;
         r.reportexists = stat((dir_ + "/COMETOUT.TXT").c_str(), &st) == 0;
-        if (r.reportexists) r.report = READFILE(dir_ + "/COMETOUT.TXT");
+        // Only a plain file is read back: a report linked to a device such as /dev/full
+        // would read without end.
+        if (r.reportexists && S_ISREG(st.st_mode)) r.report = READFILE(dir_ + "/COMETOUT.TXT");
         r.dir = dir_;
         return r;
     }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FMTBUF.h"
 #include "GENERAL.h"
 #include "TERMINAL.h"
 
@@ -297,10 +298,16 @@ int VALIDCODE(int p) {
     return p < 0 ? 0 : (p > 7 ? 7 : p);
 }
 
-void WRITEDATETO(FILE *f, const DATEREC *date, char separator) {
-    // The day is truncated, never rounded: 15.9 is still the 15th.
-    std::fprintf(f, "%4d%c%02d%c%02.0f", date->YEAR, separator, date->MONTH, separator,
-                 std::floor(date->DAY));
+// The writers build their text in a buffer (FMTBUF.h) and the stream gets it in one write.
+// Every conversion below is the printf conversion named in its comment, byte for byte.
+
+char *WRITEDATETO(char *o, const DATEREC *date, char separator) {
+    // "%4d%c%02d%c%02.0f"; the day is truncated, never rounded: 15.9 is still the 15th.
+    o = PUTINT(o, date->YEAR, 4, false);
+    *o++ = separator;
+    o = PUTINT(o, date->MONTH, 2, true);
+    *o++ = separator;
+    return PUTFIXED(o, std::floor(date->DAY), 2, 0, FMT_ZERO);
 }
 
 // The rounding half unit is added once, at the top unit, before any field is cut off, so
@@ -308,90 +315,124 @@ void WRITEDATETO(FILE *f, const DATEREC *date, char separator) {
 // decimals has the half unit taken off again, converted to its own unit, and is rounded by the
 // formatted output; it is written as an absolute value, so a remainder that the subtraction
 // leaves just below zero shows as zero, not as a negative zero.
-void WRITEHMSTO(FILE *f, double a, int p, const char *tenthsformat) {
+char *WRITEHMSTO(char *o, double a, int p, char tenthsmark) {
     p = VALIDCODE(p);
     if (a < 0) {
-        std::fputc('-', f);
+        *o++ = '-';
         a = -a;
     }
     double x = ROUNDING[p] + a * RADTOHOUR;
     if (p == 1) {
-        std::fprintf(f, tenthsformat, x - ROUNDING[1]);
-        return;
+        o = PUTFIXED(o, x - ROUNDING[1], 4, 1, 0);  // "%4.1f" and the mark
+        *o++ = tenthsmark;
+        return o;
     }
-    std::fprintf(f, "%2.0f:", std::floor(x));
-    if (p == 0) return;
+    o = PUTFIXED(o, std::floor(x), 2, 0, 0);  // "%2.0f:"
+    *o++ = ':';
+    if (p == 0) return o;
     x = (x - std::floor(x)) * 60.0;  // minutes
     if (p == 3) {
         const double y = x - 60.0 * ROUNDING[3];
         // The test is made on x: a value that reaches 10 only through the half unit is 10.0.
-        if (x >= 10.0)
-            std::fprintf(f, "%4.1f", y);
-        else
-            std::fprintf(f, "0%3.1f", std::fabs(y));
-        return;
+        if (x >= 10.0) return PUTFIXED(o, y, 4, 1, 0);  // "%4.1f"
+        *o++ = '0';
+        return PUTFIXED(o, std::fabs(y), 3, 1, 0);  // "0%3.1f"
     }
-    std::fprintf(f, "%02.0fm", std::floor(x));
-    if (p == 2) return;
+    o = PUTFIXED(o, std::floor(x), 2, 0, FMT_ZERO);  // "%02.0fm"
+    *o++ = 'm';
+    if (p == 2) return o;
     x = (x - std::floor(x)) * 60.0;  // seconds
     if (p == 4)
-        std::fprintf(f, "%02.0fs", std::floor(x));
-    else
-        std::fprintf(f, "%0*.*fs", p - 1, p - 4, std::fabs(x - 3600.0 * ROUNDING[p]));
+        o = PUTFIXED(o, std::floor(x), 2, 0, FMT_ZERO);  // "%02.0fs"
+    else                                                 // "%0*.*fs" with p - 1 and p - 4
+        o = PUTFIXED(o, std::fabs(x - 3600.0 * ROUNDING[p]), p - 1, p - 4, FMT_ZERO);
+    *o++ = 's';
+    return o;
 }
 
-void WRITEDMSTO(FILE *f, double a, int p) {
+char *WRITEDMSTO(char *o, double a, int p) {
     p = VALIDCODE(p);
     const double sign = a < 0 ? -1.0 : 1.0;
     double x = ROUNDING[p] + std::fabs(a) * RADTODEG;
     if (p == 1) {
-        std::fprintf(f, "%+3.1f\xF8", sign * (x - ROUNDING[1]));
-        return;
+        o = PUTFIXED(o, sign * (x - ROUNDING[1]), 3, 1, FMT_PLUS);  // "%+3.1f\xF8"
+        *o++ = '\xF8';
+        return o;
     }
     const double degrees = IP(x);
     if (sign > 0)
-        std::fprintf(f, "%+3.0f\xF8", degrees);
+        o = PUTFIXED(o, degrees, 3, 0, FMT_PLUS);  // "%+3.0f\xF8"
     else if (degrees == 0)
-        std::fputs(" -0\xF8", f);  // a value between -1 and 0 degrees keeps its sign
+        o = PUTTEXT(o, " -0");  // a value between -1 and 0 degrees keeps its sign
     else
-        std::fprintf(f, "%+3.0f\xF8", -degrees);
-    if (p == 0) return;
+        o = PUTFIXED(o, -degrees, 3, 0, FMT_PLUS);
+    *o++ = '\xF8';
+    if (p == 0) return o;
     x = (x - std::floor(x)) * 60.0;  // arcminutes
     if (p == 3) {
-        std::fprintf(f, "%04.1f'", std::fabs(x - 60.0 * ROUNDING[3]));
-        return;
+        o = PUTFIXED(o, std::fabs(x - 60.0 * ROUNDING[3]), 4, 1, FMT_ZERO);  // "%04.1f'"
+        *o++ = '\'';
+        return o;
     }
-    std::fprintf(f, "%02.0f'", std::floor(x));
-    if (p == 2) return;
+    o = PUTFIXED(o, std::floor(x), 2, 0, FMT_ZERO);  // "%02.0f'"
+    *o++ = '\'';
+    if (p == 2) return o;
     x = (x - std::floor(x)) * 60.0;  // arcseconds
     if (p == 4)
-        std::fprintf(f, "%02.0f\"", std::floor(x));
-    else
-        std::fprintf(f, "%0*.*f\"", p - 1, p - 4, std::fabs(x - 3600.0 * ROUNDING[p]));
+        o = PUTFIXED(o, std::floor(x), 2, 0, FMT_ZERO);  // "%02.0f\""
+    else                                                 // "%0*.*f\"" with p - 1 and p - 4
+        o = PUTFIXED(o, std::fabs(x - 3600.0 * ROUNDING[p]), p - 1, p - 4, FMT_ZERO);
+    *o++ = '"';
+    return o;
+}
+
+// Room for any writer's text: the date or an angle holds at most two unbounded numbers.
+const size_t WRITEROOM = 2 * FIXEDMAX + 16;
+
+void PUTOUT(FILE *f, const char *text, const char *end) {
+    std::fwrite(text, 1, static_cast<size_t>(end - text), f);
 }
 
 }  // namespace
 
+char *SWRITEDATE(char *p, const DATEREC *date) {
+    return WRITEDATETO(p, date, '.');
+}
+
+char *SWRITEHMS(char *p, double a, int prec) {
+    return WRITEHMSTO(p, a, prec, 'h');
+}
+
+char *SWRITEDMS(char *p, double a, int prec) {
+    return WRITEDMSTO(p, a, prec);
+}
+
 void FWRITEDATE(FILE *f, const DATEREC *date) {
-    WRITEDATETO(f, date, '.');
+    char text[WRITEROOM];
+    PUTOUT(f, text, WRITEDATETO(text, date, '.'));
 }
 
 void WRITEDATE(const DATEREC *date) {
-    WRITEDATETO(stdout, date, '/');
+    char text[WRITEROOM];
+    PUTOUT(stdout, text, WRITEDATETO(text, date, '/'));
 }
 
 void FWRITEHMS(FILE *f, double a, int p) {
-    WRITEHMSTO(f, a, p, "%4.1fh");
+    char text[WRITEROOM];
+    PUTOUT(f, text, WRITEHMSTO(text, a, p, 'h'));
 }
 
 void WRITEHMS(double a, int p) {
-    WRITEHMSTO(stdout, a, p, "%4.1f:");
+    char text[WRITEROOM];
+    PUTOUT(stdout, text, WRITEHMSTO(text, a, p, ':'));
 }
 
 void FWRITEDMS(FILE *f, double a, int p) {
-    WRITEDMSTO(f, a, p);
+    char text[WRITEROOM];
+    PUTOUT(f, text, WRITEDMSTO(text, a, p));
 }
 
 void WRITEDMS(double a, int p) {
-    WRITEDMSTO(stdout, a, p);
+    char text[WRITEROOM];
+    PUTOUT(stdout, text, WRITEDMSTO(text, a, p));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "FMTBUF.h"
 #include "IO.h"
 #include "PHYS.h"
 #include "RUNINTERNAL.h"
@@ -67,27 +68,43 @@ void CALCMOTION(double ra, double dec) {
 void FWRITEEPHEMROW() {
     const double ra_h = SGEO.RA * RADTOHOURS;
     const double dec_d = SGEO.DEC * RADTODEG;
-    FWRITEDATE(OFP, &DATE);
-    std::fputs("  ", OFP);
-    FWRITEHMS(OFP, SGEO.RA, 3);
-    std::fputs("  ", OFP);
-    FWRITEDMS(OFP, SGEO.DEC, 2);
-    std::fprintf(OFP, "   %5.3f%8.3f%6.1f", DISTSUN, SGEO.DELTA, MAGNITUDE);
-    std::fprintf(OFP, "  %2d", SKYATLAS2K(ra_h, dec_d));
-    std::fprintf(OFP, "  %3d", URANOCHART(ra_h, dec_d));
     double sum = 0;
     for (J = 0; J < 3; ++J) sum = sum + RSUN[J] * RSUN[J];
     TMP = std::sqrt(sum);
     ELONGATION = CALCELONGATION(DISTSUN, TMP, SGEO.DELTA) * RADTODEG;
-    std::fprintf(OFP, "  %3.0f\xF8", ELONGATION);
+    // The row is built in one buffer and written at once. Each PUT is the conversion of the
+    // row's printf format in its comment, byte for byte (FMTBUF.h).
+    char row[16 * FIXEDMAX];
+    char *o = SWRITEDATE(row, &DATE);
+    o = PUTTEXT(o, "  ");
+    o = SWRITEHMS(o, SGEO.RA, 3);
+    o = PUTTEXT(o, "  ");
+    o = SWRITEDMS(o, SGEO.DEC, 2);
+    o = PUTTEXT(o, "   ");  // "   %5.3f%8.3f%6.1f"
+    o = PUTFIXED(o, DISTSUN, 5, 3, 0);
+    o = PUTFIXED(o, SGEO.DELTA, 8, 3, 0);
+    o = PUTFIXED(o, MAGNITUDE, 6, 1, 0);
+    o = PUTTEXT(o, "  ");  // "  %2d"
+    o = PUTINT(o, SKYATLAS2K(ra_h, dec_d), 2, false);
+    o = PUTTEXT(o, "  ");  // "  %3d"
+    o = PUTINT(o, URANOCHART(ra_h, dec_d), 3, false);
+    o = PUTTEXT(o, "  ");  // "  %3.0f\xF8"
+    o = PUTFIXED(o, ELONGATION, 3, 0, 0);
+    *o++ = '\xF8';
     if (I == 1) {
         FRAPREV = ra_h;
         FDECPREV = dec_d;
-        std::fputs("\n", OFP);
+        *o++ = '\n';
     } else {
         CALCMOTION(ra_h, dec_d);
-        std::fprintf(OFP, " %6.3f  %3.0f\xF8\n", FMOTION, FPOSANGLE);
+        *o++ = ' ';  // " %6.3f  %3.0f\xF8\n"
+        o = PUTFIXED(o, FMOTION, 6, 3, 0);
+        o = PUTTEXT(o, "  ");
+        o = PUTFIXED(o, FPOSANGLE, 3, 0, 0);
+        *o++ = '\xF8';
+        *o++ = '\n';
     }
+    std::fwrite(row, 1, static_cast<size_t>(o - row), OFP);
 }
 
 void EPHEMERISCOMET() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "GENERAL.h"
 #include "IO.h"
 #include "TAVROLIN.h"
 #include "fuzzcommon.h"
@@ -18,14 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         fuzz::CHECK(std::memchr(NSOBJS[k].NAME, '\0', sizeof NSOBJS[k].NAME) != nullptr);
         fuzz::CHECK(std::isfinite(NSOBJS[k].RA) && std::isfinite(NSOBJS[k].DEC));
     }
-    // Positions in radians: one near the first object (when there is one), one near the pole.
+    // Comet positions as the run gives them (R.A. 0 to 2 pi, Dec within the poles, radians):
+    // one at the first object, brought into those ranges, and one near the pole.
     OFP = fuzz::SINK();
     FOV = 10;
     FOUNDOBJS = 0;
     DATEREC date{};
     DECODEDATE(2026.0101 * READFACTOR, &date);
-    const double ra = NSCOUNT > 0 ? NSOBJS[0].RA : 1.0;
-    const double dec = NSCOUNT > 0 ? NSOBJS[0].DEC : 0.5;
+    const double ra = NSCOUNT > 0 ? MODPI2(NSOBJS[0].RA) : 1.0;
+    const double dec = NSCOUNT > 0 ? std::asin(std::sin(NSOBJS[0].DEC)) : 0.5;
     fuzz::CHECK(CALCOPPS(date, ra, dec, 8.0, FOV) <= 3);
     fuzz::CHECK(CALCOPPS(date, 3.0, 1.5, 8.0, FOV) <= 3);
     return 0;

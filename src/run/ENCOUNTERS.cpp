@@ -38,9 +38,13 @@ int CALCOPPS(DATEREC date, double ra, double dec, double mag, double fov) {
     const double f = std::fabs(dec) > 0.87 ? 0.5 : 1.0;
     int written = 0;
     for (int k = 0; written < 3 && k < NSCOUNT; ++k) {
+        const double ddec = dec - NSOBJS[k].DEC;
+        // s is never below |ddec| but for its rounding, which the margin covers, so an object
+        // this far in declination is out of the field: most objects end here, before the
+        // R.A. difference is worked out.
+        if (std::fabs(ddec) > DECFIELD * 1.000001) continue;
         // The difference is taken the short way, so an object across 0h is found too.
         const double dra = MODPI(ra - NSOBJS[k].RA) * f;
-        const double ddec = dec - NSOBJS[k].DEC;
         const double s = std::sqrt(dra * dra + ddec * ddec);
         if (!(s < DECFIELD)) continue;
         if (FOUNDOBJS == 0 && written == 0) {

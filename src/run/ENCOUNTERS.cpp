@@ -5,6 +5,7 @@
 
 #include "GENERAL.h"
 #include "IO.h"
+#include "POSSTORE.h"
 #include "RUNINTERNAL.h"
 #include "STRCHRTS.h"
 #include "TAVROLIN.h"
@@ -85,11 +86,20 @@ void CALCCLOSEAPPROACH() {
         FOUNDOBJS = 0;
         if (ORBITEL.DESIG[0] == '/' || ORBITEL.DESIG[1] == '/') continue;
         STARTCOMET();
+        // The ephemeris pass computed these rows already from the same elements; they are
+        // computed again only when they were not kept.
+        FINDCOMET();
         for (int row = 1; row <= NOINTERVALS; ++row) {
             if (row > 1 && !ADVANCEDATE()) break;
             I = static_cast<int16_t>(row);
-            COMETPOSITION();
-            const int found = CALCOPPS(DATE, SGEO.RA, SGEO.DEC, MAGNITUDE, FOV);
+            double ra, dec, mag;
+            if (!KEPTROW(row, &ra, &dec, &mag)) {
+                COMETPOSITION();
+                ra = SGEO.RA;
+                dec = SGEO.DEC;
+                mag = MAGNITUDE;
+            }
+            const int found = CALCOPPS(DATE, ra, dec, mag, FOV);
             // Only "none yet" matters; the count stops short of the 16-bit limit.
             if (FOUNDOBJS < 32000) FOUNDOBJS = static_cast<int16_t>(FOUNDOBJS + found);
             if (!OUTPUTOK()) break;

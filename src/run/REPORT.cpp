@@ -6,6 +6,7 @@
 #include "FMTBUF.h"
 #include "IO.h"
 #include "PHYS.h"
+#include "POSSTORE.h"
 #include "RUNINTERNAL.h"
 #include "STRCHRTS.h"
 #include "TAVROLIN.h"
@@ -109,6 +110,7 @@ void FWRITEEPHEMROW() {
 
 void EPHEMERISCOMET() {
     STARTCOMET();
+    KEEPCOMET();
     FWRITEHEADER2();
     FWRITECOMETHEADER();
     // The row counter runs in a wider integer: NOINTERVALS may be 32767.
@@ -116,6 +118,7 @@ void EPHEMERISCOMET() {
         if (row > 1 && !ADVANCEDATE()) break;
         I = static_cast<int16_t>(row);
         COMETPOSITION();
+        KEEPROW(row);
         // Absurd elements (a q of 1e300 AU, say) can overflow the position chain: a row of
         // "nan" would tell nothing, and no atlas chart holds such a position.
         if (!(std::isfinite(SGEO.RA) && std::isfinite(SGEO.DEC) && std::isfinite(SGEO.DELTA) &&

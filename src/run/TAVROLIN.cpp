@@ -9,6 +9,7 @@
 #include "CALTOJD.h"
 #include "IO.h"
 #include "PLPOSHI.h"
+#include "POSSTORE.h"
 #include "RUNINTERNAL.h"
 #include "SUNCACHE.h"
 
@@ -142,6 +143,7 @@ int MAIN() {
     FHEADER();
     READEARTHTERMS();
     SUNCACHERESET();
+    POSSTORERESET();
 
     ELEMENTPASS = 1;
     if (!OPENELEMENTS()) {

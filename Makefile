@@ -46,7 +46,8 @@ clean:
 # libFuzzer harnesses of the three file readers and the dialogue, under AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang). Each runs FUZZTIME seconds on a working copy of its seed
 # corpus; a crash input lands in build-fuzz/artifacts/<target>/ and belongs, once mended, in
-# tests/fuzz/corpus/<target>/ as a regression case.
+# tests/fuzz/corpus/<target>/ as a regression case. The harnesses run each input in a private
+# folder of their own, so the folders are given as absolute paths.
 FUZZTIME    ?= 60
 FUZZTARGETS := comet messier earthterms dialogue
 fuzz:
@@ -57,6 +58,6 @@ fuzz:
 		mkdir -p build-fuzz/corpus/$$t build-fuzz/artifacts/$$t && \
 		ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		build-fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZTIME) -timeout=10 \
-			-close_fd_mask=3 -artifact_prefix=build-fuzz/artifacts/$$t/ \
-			build-fuzz/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
+			-close_fd_mask=3 -artifact_prefix=$(CURDIR)/build-fuzz/artifacts/$$t/ \
+			$(CURDIR)/build-fuzz/corpus/$$t $(CURDIR)/tests/fuzz/corpus/$$t || exit 1; \
 	done

@@ -1,8 +1,10 @@
 // The encounter section: for every comet and date, up to three deep-sky objects of NSOBJS
 // that lie within the field of view of the comet.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "FMTBUF.h"
 #include "GENERAL.h"
 #include "IO.h"
 #include "POSSTORE.h"
@@ -33,19 +35,72 @@ void FWRITEOBJHEADER2() {
     std::fputs("\n", OFP);
 }
 
+namespace {
+
+// The objects in order of declination, for the encounter pass: table indices and their
+// declinations. Set up when the pass begins and used only during it, so a caller that changes
+// NSOBJS between its own calls of CALCOPPS is never served a stale order.
+int BYDEC[NSCAPACITY];
+double DECSORTED[NSCAPACITY];
+bool BYDECINUSE = false;
+
+void SORTBYDEC() {
+    BYDECINUSE = false;
+    const int n = NSCOUNT < 0 ? 0 : (NSCOUNT > NSCAPACITY ? NSCAPACITY : NSCOUNT);
+    if (n != NSCOUNT) return;
+    for (int k = 0; k < n; ++k) {
+        if (std::isnan(NSOBJS[k].DEC)) return;  // no order; the plain search serves
+        BYDEC[k] = k;
+    }
+    std::sort(BYDEC, BYDEC + n, [](int a, int b) {
+        return NSOBJS[a].DEC < NSOBJS[b].DEC || (NSOBJS[a].DEC == NSOBJS[b].DEC && a < b);
+    });
+    for (int k = 0; k < n; ++k) DECSORTED[k] = NSOBJS[BYDEC[k]].DEC;
+    BYDECINUSE = true;
+}
+
+}  // namespace
+
 int CALCOPPS(DATEREC date, double ra, double dec, double mag, double fov) {
     DECFIELD = fov * DEGTORAD;
     // Near the poles an R.A. difference counts half.
     const double f = std::fabs(dec) > 0.87 ? 0.5 : 1.0;
+    // The separation is never below |ddec| but for its rounding, which the margin covers, so an
+    // object farther than this in declination is out of the field.
+    const double reach = DECFIELD * 1.000001;
+
+    // The objects that can be within the field, in table order. dec - DEC falls as DEC rises,
+    // so in declination order those within reach form one run, found by bisection with the
+    // very test the plain search makes; the run is then put back into table order.
+    int candidates[NSCAPACITY];
+    int count = 0;
+    if (BYDECINUSE && !std::isnan(dec) && !std::isnan(reach)) {
+        const double *begin = DECSORTED, *end = DECSORTED + NSCOUNT;
+        const double *lo =
+            std::partition_point(begin, end, [&](double d) { return dec - d > reach; });
+        const double *hi =
+            std::partition_point(lo, end, [&](double d) { return !(dec - d < -reach); });
+        for (const double *d = lo; d < hi; ++d) candidates[count++] = BYDEC[d - DECSORTED];
+        std::sort(candidates, candidates + count);
+    } else {
+        for (int k = 0; k < NSCOUNT && k < NSCAPACITY; ++k) candidates[count++] = k;
+    }
+
+    // The row is built in one buffer (FMTBUF.h) and written when it is complete; the
+    // comet's title goes to the report before it.
+    char row[16 * FIXEDMAX];
+    char *o = row;
     int written = 0;
-    for (int k = 0; written < 3 && k < NSCOUNT; ++k) {
+    for (int c = 0; written < 3 && c < count; ++c) {
+        const int k = candidates[c];
         const double ddec = dec - NSOBJS[k].DEC;
-        // s is never below |ddec| but for its rounding, which the margin covers, so an object
-        // this far in declination is out of the field: most objects end here, before the
-        // R.A. difference is worked out.
-        if (std::fabs(ddec) > DECFIELD * 1.000001) continue;
+        if (std::fabs(ddec) > reach) continue;
+        // Within half a turn MODPI leaves the difference as it is, so there the same bound
+        // holds for the R.A. difference without reducing it.
+        const double raw = ra - NSOBJS[k].RA;
+        if (std::fabs(raw) < 3 && std::fabs(raw) * f > reach) continue;
         // The difference is taken the short way, so an object across 0h is found too.
-        const double dra = MODPI(ra - NSOBJS[k].RA) * f;
+        const double dra = MODPI(raw) * f;
         const double s = std::sqrt(dra * dra + ddec * ddec);
         if (!(s < DECFIELD)) continue;
         if (FOUNDOBJS == 0 && written == 0) {
@@ -53,20 +108,29 @@ int CALCOPPS(DATEREC date, double ra, double dec, double mag, double fov) {
             FWRITEOBJHEADER2();
         }
         if (written == 0) {
-            FWRITEDATE(OFP, &date);
-            std::fputs("  ", OFP);
-            FWRITEHMS(OFP, ra, 3);
-            std::fputs("  ", OFP);
-            FWRITEDMS(OFP, dec, 2);
-            std::fprintf(OFP, "%5.1f", mag);
-            std::fprintf(OFP, " %2d", SKYATLAS2K(ra * RADTOHOURS, dec * RADTODEG));
-            std::fprintf(OFP, "  %3d", URANOCHART(ra * RADTOHOURS, dec * RADTODEG));
-            std::fputs(" ", OFP);
+            o = SWRITEDATE(o, &date);
+            o = PUTTEXT(o, "  ");
+            o = SWRITEHMS(o, ra, 3);
+            o = PUTTEXT(o, "  ");
+            o = SWRITEDMS(o, dec, 2);
+            o = PUTFIXED(o, mag, 5, 1, 0);  // "%5.1f"
+            *o++ = ' ';                     // " %2d"
+            o = PUTINT(o, SKYATLAS2K(ra * RADTOHOURS, dec * RADTODEG), 2, false);
+            o = PUTTEXT(o, "  ");  // "  %3d"
+            o = PUTINT(o, URANOCHART(ra * RADTOHOURS, dec * RADTODEG), 3, false);
+            *o++ = ' ';
         }
         ++written;
-        std::fprintf(OFP, " %s(%3.1f)", NSOBJS[k].NAME, s * RADTODEG);
+        *o++ = ' ';  // " %s(%3.1f)"
+        o = PUTTEXT(o, NSOBJS[k].NAME);
+        *o++ = '(';
+        o = PUTFIXED(o, s * RADTODEG, 3, 1, 0);
+        *o++ = ')';
     }
-    if (written > 0) std::fputs("\n", OFP);
+    if (written > 0) {
+        *o++ = '\n';
+        std::fwrite(row, 1, static_cast<size_t>(o - row), OFP);
+    }
     return written;
 }
 
@@ -82,6 +146,7 @@ void CALCCLOSEAPPROACH() {
 
     ELEMENTPASS = 2;
     if (!OPENELEMENTS()) return;
+    SORTBYDEC();
     while (OUTPUTOK() && INPUTDATA()) {
         FOUNDOBJS = 0;
         if (ORBITEL.DESIG[0] == '/' || ORBITEL.DESIG[1] == '/') continue;
@@ -105,5 +170,6 @@ void CALCCLOSEAPPROACH() {
             if (!OUTPUTOK()) break;
         }
     }
+    BYDECINUSE = false;
     std::fclose(IFP);
 }

@@ -138,6 +138,9 @@ int MAIN() {
         std::fputs("Cant open COMETOUT.TXT \n", stderr);
         return 1;
     }
+    // The report is written in large blocks: a big run writes tens of megabytes.
+    static char reportbuffer[1 << 20];
+    std::setvbuf(OFP, reportbuffer, _IOFBF, sizeof reportbuffer);
     std::fputs("\n .....Calculating comet ephemerids..\n", stdout);
     std::fflush(stdout);
     FHEADER();

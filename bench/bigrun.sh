@@ -1,7 +1,7 @@
 #!/bin/sh
 # The whole program on a big input: every comet of the MPC list (kstars-data) x 365 daily
 # positions, with encounters within 5 degrees against data/MESSIER.DAT. Prints the wall time,
-# the rate and the peak memory of three runs, and checks the report byte for byte against the
+# the rate and the peak memory of five runs, and checks the report byte for byte against the
 # checksum recorded before any speed work (bench/expected.sha256).
 #   bench/bigrun.sh BUILD-DIR
 set -e
@@ -19,7 +19,7 @@ answers="2026.0101 $dates 1 y 5
 # Both passes compute every position.
 positions=$((comets * dates * 2))
 echo "big run: $comets comets x $dates dates, encounters within 5 degrees ($positions positions)"
-for i in 1 2 3; do
+for i in 1 2 3 4 5; do
     "$build/bench_run" "$run" "$build/tavrolin" "$answers" "$positions"
 done
 sum=$(sha256sum "$run/COMETOUT.TXT" | cut -d' ' -f1)

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "GENERAL.h"
 #include "IO.h"
 #include "TAVROLIN.h"
 #include "fuzzcommon.h"
+
+const double TWOPI = 6.283185307179586;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const fuzz::InScratch here;
@@ -26,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FOUNDOBJS = 0;
     DATEREC date{};
     DECODEDATE(2026.0101 * READFACTOR, &date);
-    const double ra = NSCOUNT > 0 ? MODPI2(NSOBJS[0].RA) : 1.0;
+    // fmod is exact: MODPI2 loses every digit of an angle of 1e40 radians ("1e42" minutes).
+    const double turns = NSCOUNT > 0 ? std::fmod(NSOBJS[0].RA, TWOPI) : 1.0;
+    const double ra = turns < 0 ? turns + TWOPI : turns;
     const double dec = NSCOUNT > 0 ? std::asin(std::sin(NSOBJS[0].DEC)) : 0.5;
     fuzz::CHECK(CALCOPPS(date, ra, dec, 8.0, FOV) <= 3);
     fuzz::CHECK(CALCOPPS(date, 3.0, 1.5, 8.0, FOV) <= 3);

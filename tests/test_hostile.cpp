@@ -248,4 +248,28 @@ TEST(Hostile, ShortEarthTermsFallBackToTheBuiltInTerms) {
     }
 }
 
+// A COMET.DAT that opens but cannot be read (here a folder) is said to be so; the run does not
+// pass the missing comets off as a complete report.
+TEST(Hostile, ElementFileThatCannotBeRead) {
+    Scratch s(std::map<std::string, std::string>{{"MESSIER.DAT", ""}});
+    ASSERT_EQ(std::system(("mkdir '" + s.dir() + "/COMET.DAT'").c_str()), 0);
+    const RunResult r = s.RUN("2026.0101 2 1 y 5\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cant read COMET.DAT. \nCant read COMET.DAT. \n");
+    EXPECT_EQ(COUNT(r.out, kClosing), 0);
+    EXPECT_EQ(COUNT(r.report, "Ephemeris for Comet: "), 0);
+}
+
+// A start date the report's calendar cannot write is asked for again.
+TEST(Hostile, StartBeforeTheFirstYearAskedAgain) {
+    Scratch s({{"COMET.DAT", kHeading + kAlpha}});
+    const RunResult r = s.RUN("-5000.0101\n2026.0101 2 1 n\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(COUNT(r.out, "Enter starting date for ephemeris (YYYY.MMDD):"), 2);
+    const std::vector<std::string> rows = ROWS(r.report);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, 10), "2026.01.01");
+}
+
 }  // namespace

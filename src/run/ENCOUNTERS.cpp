@@ -171,5 +171,5 @@ void CALCCLOSEAPPROACH() {
         }
     }
     BYDECINUSE = false;
-    std::fclose(IFP);
+    CLOSEELEMENTS();
 }

@@ -41,10 +41,14 @@ void COMETPOSITION() {
     MAGNITUDE = COMETMAGNITUDE(SGEO.DELTA, DISTSUN, ORBITEL.ABSMAG, ORBITEL.SLOPE);
 }
 
+bool DATEINREACH(double jd) {
+    return jd >= MINJD && jd < MAXJD;
+}
+
 bool ADVANCEDATE() {
     static bool told = false;
     JD = JD + DJD;
-    if (!(JD >= MINJD && JD < MAXJD)) {
+    if (!DATEINREACH(JD)) {
         if (!told) {
             std::fputs(
                 "The dates leave the years -4712 to 32767 that the calendar reckoning covers; "

@@ -47,6 +47,7 @@ double DECFIELD;
 
 int ELEMENTPASS;
 bool OUTPUTFAILED;
+bool INPUTFAILED;
 
 void HEADER() {
     std::puts("\n");
@@ -82,7 +83,10 @@ int ENDOFINPUT() {
 }  // namespace
 
 bool DIALOGUE() {
-    if (!READDATEOK("Enter starting date for ephemeris (YYYY.MMDD):", &DATE)) return false;
+    // A start outside the calendar the report can write is asked for again.
+    do {
+        if (!READDATEOK("Enter starting date for ephemeris (YYYY.MMDD):", &DATE)) return false;
+    } while (!DATEINREACH(CALENDARTOJD(&DATE)));
     TMPDATE = DATE;
     if (!READINTOK("Number of positions : ", &NOINTERVALS)) return false;
     // A step that is not a finite number of days cannot make dates: ask again.
@@ -124,6 +128,16 @@ bool OPENELEMENTS() {
     return true;
 }
 
+void CLOSEELEMENTS() {
+    // A read that failed (COMET.DAT a folder, an I/O error) would otherwise pass for the end
+    // of the file and leave comets out without a word.
+    if (std::ferror(IFP)) {
+        std::fputs("Cant read COMET.DAT. \n", stderr);
+        INPUTFAILED = true;
+    }
+    std::fclose(IFP);
+}
+
 bool OUTPUTOK() {
     if (!OUTPUTFAILED && std::ferror(OFP)) OUTPUTFAILED = true;
     return !OUTPUTFAILED;
@@ -157,7 +171,7 @@ int MAIN() {
         if (ORBITEL.DESIG[0] == '/' || ORBITEL.DESIG[1] == '/') continue;
         EPHEMERISCOMET();
     }
-    std::fclose(IFP);
+    CLOSEELEMENTS();
 
     if (FOV > 0 && OUTPUTOK()) CALCCLOSEAPPROACH();
 
@@ -169,6 +183,7 @@ int MAIN() {
         std::fputs("Cant write COMETOUT.TXT \n", stderr);
         return 1;
     }
+    if (INPUTFAILED) return 1;
     std::fputs(" .....ephemeris written to file: CometOut.txt\n\n", stdout);
     std::fputs("      Clear Skies.... Happy Comet Observing............vob'95.\n", stdout);
     return 0;

@@ -32,6 +32,8 @@ asan:
 # Speed: micro-benchmarks of one row, then the whole program on every comet of the MPC list
 # x 365 days with encounters; the report is checked against the recorded checksum.
 bench:
+	@test -f /usr/share/kstars/cometels.json.gz || \
+		{ echo "make bench needs the comet list of Debian's kstars-data: apt-get install -y kstars-data"; exit 1; }
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS) --target tavrolin bench_chain bench_run
 	build-bench/bench_chain

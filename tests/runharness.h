@@ -99,4 +99,21 @@ inline int COUNT(const std::string &text, const std::string &piece) {
     return n;
 }
 
+// Element records and texts that several tests share.
+inline const std::string kHeading = "Desig Name Perihelion e q i Node Peri H n\n";
+// Two comets with made-up but ordinary orbits.
+inline const std::string kAlpha = "TST1 Alpha 2026.0315 0.5 1.0 10 50 30 8 4\n";
+inline const std::string kBeta = "TST2 Beta 2026.0601 0.9 1.2 120 200 300 6 3\n";
+inline const std::string kClosing =
+    " .....ephemeris written to file: CometOut.txt\n\n"
+    "      Clear Skies.... Happy Comet Observing............vob'95.\n";
+
+// A MESSIER.DAT record placing an object at the position shown in an ephemeris row.
+inline std::string OBJECTAT(const std::string &name, const std::string &row) {
+    const std::string h = row.substr(12, 2), m = row.substr(15, 4);
+    const std::string d = row.substr(21, 3), dm = row.substr(25, 2);
+    const bool south = d.find('-') != std::string::npos;
+    return name + " " + h + " " + m + " " + d + " " + (south ? "-" : "") + dm + " 5.0\n";
+}
+
 }  // namespace harness

@@ -11,15 +11,16 @@
 #include "runharness.h"
 
 using harness::COUNT;
+using harness::kAlpha;
+using harness::kBeta;
+using harness::kHeading;
 using harness::LINES;
+using harness::OBJECTAT;
 using harness::RunResult;
 using harness::Scratch;
 
 namespace {
 
-const std::string kHeading = "Desig Name Perihelion e q i Node Peri H n\n";
-const std::string kAlpha = "TST1 Alpha 2026.0315 0.5 1.0 10 50 30 8 4\n";
-const std::string kBeta = "TST2 Beta 2026.0601 0.9 1.2 120 200 300 6 3\n";
 const std::string kClosing = " .....ephemeris written to file: CometOut.txt\n\n";
 const std::string kPositions = "Number of positions : ";
 const std::string kDatesEnd =
@@ -45,14 +46,6 @@ std::vector<std::string> ROWS(const std::string &report) {
         if (std::regex_match(line, row)) rows.push_back(line);
     }
     return rows;
-}
-
-// A MESSIER.DAT record placing an object at the position shown in an ephemeris row.
-std::string OBJECTAT(const std::string &name, const std::string &row) {
-    const std::string h = row.substr(12, 2), m = row.substr(15, 4);
-    const std::string d = row.substr(21, 3), dm = row.substr(25, 2);
-    const bool south = d.find('-') != std::string::npos;
-    return name + " " + h + " " + m + " " + d + " " + (south ? "-" : "") + dm + " 5.0\n";
 }
 
 // 100 numbers laid out as terms (amplitude, phase, frequency), as a cut-short EARTHTRM.DAT.

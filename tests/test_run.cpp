@@ -9,16 +9,18 @@
 #include "runharness.h"
 
 using harness::COUNT;
+using harness::kAlpha;
+using harness::kBeta;
+using harness::kClosing;
+using harness::kHeading;
 using harness::LINES;
+using harness::OBJECTAT;
 using harness::RunResult;
 using harness::Scratch;
 
 namespace {
 
-const std::string kHeading = "Desig Name Perihelion e q i Node Peri H n\n";
-// Two comets with made-up but ordinary orbits, and one skipped by the '/' rule.
-const std::string kAlpha = "TST1 Alpha 2026.0315 0.5 1.0 10 50 30 8 4\n";
-const std::string kBeta = "TST2 Beta 2026.0601 0.9 1.2 120 200 300 6 3\n";
+// A comet skipped by the '/' rule.
 const std::string kSkipped = "C/2026 Skipped 2026.0315 0.5 1.0 10 50 30 8 4\n";
 
 const std::string kBanner =
@@ -32,9 +34,6 @@ const std::string kPrompts =
     "Number of days between positions : "
     "List close encounters with Comet and Bright Deep Sky objects (y/n):";
 const std::string kFovPrompt = "   Enter close encounter field of view in degrees (1-10): ";
-const std::string kClosing =
-    " .....ephemeris written to file: CometOut.txt\n\n"
-    "      Clear Skies.... Happy Comet Observing............vob'95.\n";
 const std::string kColumnHeadings =
     "Date 0h UT     Epoch 2000       Distance(AU)        SA Uran        arcsec pos  \n"
     "YYYY/MM/DD    R.A.      DEC     Sun    Earth   Mag  2K chrt  Elong  min   angle\n"
@@ -299,15 +298,9 @@ TEST(Run, EncounterSection) {
     std::vector<std::string> rows = ROWS(p.report);
     ASSERT_EQ(rows.size(), 5u);
     // Objects at the comet's position on the third and fifth dates (R.A. and Dec as shown).
-    auto object = [](const std::string &name, const std::string &row) {
-        const std::string h = row.substr(12, 2), m = row.substr(15, 4);
-        std::string d = row.substr(21, 3), dm = row.substr(25, 2);
-        const bool south = d.find('-') != std::string::npos;
-        return name + " " + h + " " + m + " " + d + " " + (south ? "-" : "") + dm + " 5.0\n";
-    };
-    const std::string messier = object("M1", rows[2]) + object("M2", rows[4]) +
-                                object("M3", rows[4]) + object("M4", rows[4]) +
-                                object("M5", rows[4]);
+    const std::string messier = OBJECTAT("M1", rows[2]) + OBJECTAT("M2", rows[4]) +
+                                OBJECTAT("M3", rows[4]) + OBJECTAT("M4", rows[4]) +
+                                OBJECTAT("M5", rows[4]);
     Scratch s({{"COMET.DAT", kHeading + kAlpha + kBeta}, {"MESSIER.DAT", messier}});
     RunResult r = s.RUN("2026.0101 5 10 y 1\n");
     ASSERT_EQ(r.status, 0) << r.err;

@@ -10,9 +10,6 @@
 
 namespace {
 
-const double HOURSTORAD = 0.2617993877991494;
-const double DEGTORAD = 0.017453292519943295;
-
 // Reads the declination's degrees as a word, so that "-0" keeps its sign. 1 for a number,
 // 0 for a word that is not one, EOF at the end of the file.
 int FSCANDEGREES(FILE *f, int16_t *deg, bool *south) {

@@ -10,7 +10,6 @@
 
 namespace {
 
-const double DEGTORAD = 0.017453292519943295;
 const double GAUSSK = 0.01720209895;  // Gaussian gravitational constant, radians per day
 
 const char *const FIELDNAMES[11] = {

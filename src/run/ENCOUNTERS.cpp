@@ -12,12 +12,6 @@
 #include "STRCHRTS.h"
 #include "TAVROLIN.h"
 
-namespace {
-const double RADTOHOURS = 3.819718634205488;
-const double RADTODEG = 57.29577951308232;
-const double DEGTORAD = 0.017453292519943295;
-}  // namespace
-
 void FWRITEOBJHEADER1() {
     std::fprintf(OFP, "\n\nEncounters with Comet: %s (%s). ", ORBITEL.NAME, ORBITEL.DESIG);
     std::fputs("  Perihelion: ", OFP);

@@ -11,11 +11,6 @@
 #include "STRCHRTS.h"
 #include "TAVROLIN.h"
 
-namespace {
-const double RADTOHOURS = 3.819718634205488;
-const double RADTODEG = 57.29577951308232;
-}  // namespace
-
 void FWRITEHEADER2() {
     std::fprintf(OFP, "\n\n\nEphemeris for Comet: %s (%s). ", ORBITEL.NAME, ORBITEL.DESIG);
     std::fputs("  Perihelion: ", OFP);

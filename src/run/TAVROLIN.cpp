@@ -2,7 +2,6 @@
 // on request, and shut-down. All state of a run lives in the globals defined here.
 #include "TAVROLIN.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -89,10 +88,8 @@ bool DIALOGUE() {
     } while (!DATEINREACH(CALENDARTOJD(&DATE)));
     TMPDATE = DATE;
     if (!READINTOK("Number of positions : ", &NOINTERVALS)) return false;
-    // A step that is not a finite number of days cannot make dates: ask again.
-    do {
-        if (!READREALOK("Number of days between positions : ", &DJD)) return false;
-    } while (!std::isfinite(DJD));
+    // The reader asks again for a step that is not a finite number of days.
+    if (!READREALOK("Number of days between positions : ", &DJD)) return false;
     char word[80];
     if (!READWORDOK("List close encounters with Comet and Bright Deep Sky objects (y/n):", word,
                     sizeof word))

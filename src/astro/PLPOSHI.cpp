@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "GENERAL.h"
+#include "DATAPATH.h"
 #include "IO.h"
 
 const int TERMCOUNT[3][6] = {
@@ -67,7 +68,7 @@ void READEARTHTERMS() {
     }
     // Kept to the end of the program: the store is never freed.
     PLTERMS[0] = static_cast<TERMREC *>(block);
-    EARTHFILE = std::fopen("EARTHTRM.DAT", "r");
+    EARTHFILE = std::fopen(tavrolin::find_data_file("EARTHTRM.DAT").c_str(), "r");
     if (EARTHFILE == nullptr) {
         std::fputs("Cant Open EarthTrm.DAT.\n", stderr);
         return;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "DATAPATH.h"
 #include "IO.h"
 #include "TAVROLIN.h"
 
@@ -29,7 +30,7 @@ void REPORTOBJECT(long record, const char *name, const char *problem) {
 }  // namespace
 
 void LOADNSDATA() {
-    FILE *f = std::fopen("MESSIER.DAT", "r");
+    FILE *f = std::fopen(tavrolin::find_data_file("MESSIER.DAT").c_str(), "r");
     if (f == nullptr) {
         std::fputs("Cant open MESSIER.DAT. \n", stderr);
         return;

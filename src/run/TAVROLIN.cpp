@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "CALTOJD.h"
+#include "DATAPATH.h"
 #include "IO.h"
 #include "PLPOSHI.h"
 #include "POSSTORE.h"
@@ -108,7 +109,7 @@ bool DIALOGUE() {
 }
 
 bool OPENELEMENTS() {
-    IFP = std::fopen("COMET.DAT", "r");
+    IFP = std::fopen(tavrolin::find_data_file("COMET.DAT").c_str(), "r");
     if (IFP == nullptr) {
         std::fputs("Cant open COMET.DAT. \n", stderr);
         return false;

@@ -1,0 +1,12 @@
+// The subcommands of tavrolin, one file each in this folder. Each registers itself and its
+// options on the top-level parser and returns what to run when it was chosen.
+#pragma once
+
+#include "COMMON.h"
+
+namespace tavrolin::cli {
+
+// Add one line here and one in main.cpp's list for a new subcommand, e.g.
+//   Command add_tonight(CLI::App &parent, const GlobalOptions &global);
+
+}  // namespace tavrolin::cli

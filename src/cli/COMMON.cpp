@@ -1,0 +1,252 @@
+#include "COMMON.h"
+
+#include <erfa.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "DATAPATH.h"
+
+namespace tavrolin::cli {
+
+namespace {
+
+// A whole decimal number, nothing before or after it; false for an empty text, inf and nan.
+bool ParseNumber(const std::string &text, double *value) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    for (char c : text)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
+              c == 'e' || c == 'E'))
+            return false;
+    char *end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+// Digits only, exactly n of them.
+bool Digits(const std::string &text, size_t pos, size_t n, int *value) {
+    if (pos + n > text.size()) return false;
+    int v = 0;
+    for (size_t k = pos; k < pos + n; ++k) {
+        if (!std::isdigit(static_cast<unsigned char>(text[k]))) return false;
+        v = v * 10 + (text[k] - '0');
+    }
+    *value = v;
+    return true;
+}
+
+std::string Lower(std::string s) {
+    for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+bool parse_site(const std::string &text, SiteOption *site, std::string *error) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        fields.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    const char *form = "; write it as LAT,LON[,HEIGHT] in decimal degrees (north and east "
+                       "positive) and metres, e.g. 52.37,4.89 or -35.3,149.1,600";
+    if (fields.size() < 2 || fields.size() > 3) {
+        *error = "site \"" + text + "\" is not LAT,LON[,HEIGHT]" + form;
+        return false;
+    }
+    double v[3] = {0, 0, 0};
+    static const char *const names[3] = {"latitude", "longitude", "height"};
+    for (size_t k = 0; k < fields.size(); ++k)
+        if (!ParseNumber(fields[k], &v[k])) {
+            *error = "site \"" + text + "\": the " + names[k] + " \"" + fields[k] +
+                     "\" is not a number" + form;
+            return false;
+        }
+    if (v[0] < -90 || v[0] > 90) {
+        *error = "site \"" + text + "\": the latitude must lie between -90 and 90 degrees";
+        return false;
+    }
+    if (v[1] < -180 || v[1] >= 360) {
+        *error = "site \"" + text + "\": the longitude must lie between -180 and 360 degrees";
+        return false;
+    }
+    if (v[2] < -500 || v[2] > 10000) {
+        *error = "site \"" + text + "\": the height must lie between -500 and 10000 metres";
+        return false;
+    }
+    site->lat_deg = v[0];
+    site->lon_deg = v[1];
+    site->height_m = v[2];
+    return true;
+}
+
+bool resolve_site(const std::string &option, SiteOption *site, std::string *error) {
+    if (!option.empty()) return parse_site(option, site, error);
+    const char *env = std::getenv("TAVROLIN_SITE");
+    if (env == nullptr || env[0] == '\0') {
+        *error = "no observing site: give --site LAT,LON[,HEIGHT] (decimal degrees, north and "
+                 "east positive, metres), or set it once with export TAVROLIN_SITE=52.37,4.89";
+        return false;
+    }
+    if (!parse_site(env, site, error)) {
+        *error = "TAVROLIN_SITE: " + *error;
+        return false;
+    }
+    return true;
+}
+
+bool parse_date(const std::string &text, double *jd_utc, bool *has_time, std::string *error) {
+    const std::string bad = "date \"" + text +
+                            "\" is not a date: write it as 2026-12-23 or 2026.1223, optionally "
+                            "with a UTC time as 2026-12-23T18:40";
+    int y = 0, m = 0, d = 0, hh = 0, mm = 0;
+    size_t pos = 0;
+    if (!Digits(text, 0, 4, &y)) {
+        *error = bad;
+        return false;
+    }
+    if (text.size() >= 10 && text[4] == '-' && text[7] == '-' && Digits(text, 5, 2, &m) &&
+        Digits(text, 8, 2, &d)) {
+        pos = 10;
+    } else if (text.size() >= 9 && text[4] == '.' && Digits(text, 5, 2, &m) &&
+               Digits(text, 7, 2, &d)) {
+        pos = 9;
+    } else {
+        *error = bad;
+        return false;
+    }
+    bool timegiven = false;
+    if (pos < text.size()) {
+        if (!((text[pos] == 'T' || text[pos] == ' ') && text.size() >= pos + 6 &&
+              Digits(text, pos + 1, 2, &hh) && text[pos + 3] == ':' &&
+              Digits(text, pos + 4, 2, &mm))) {
+            *error = bad;
+            return false;
+        }
+        pos += 6;
+        if (pos < text.size() && text[pos] == 'Z') ++pos;
+        if (pos != text.size()) {
+            *error = bad;
+            return false;
+        }
+        timegiven = true;
+    }
+    if (y < 1583) {
+        *error = "date \"" + text + "\": years before 1583 are not taken (the Gregorian calendar)";
+        return false;
+    }
+    double djm0 = 0, djm = 0;
+    if (eraCal2jd(y, m, d, &djm0, &djm) != 0) {
+        *error = "date \"" + text + "\" is not a calendar date";
+        return false;
+    }
+    // eraCal2jd accepts the day up to the month's length; it says nothing of day 0.
+    int yy, mo, dd;
+    double fd;
+    if (d < 1 || eraJd2cal(djm0, djm, &yy, &mo, &dd, &fd) != 0 || dd != d || mo != m) {
+        *error = "date \"" + text + "\" is not a calendar date";
+        return false;
+    }
+    if (hh > 23 || mm > 59) {
+        *error = "time in \"" + text + "\" is not a time of day (00:00 to 23:59)";
+        return false;
+    }
+    *jd_utc = djm0 + djm + (hh * 60 + mm) / 1440.0;
+    if (has_time != nullptr) *has_time = timegiven;
+    return true;
+}
+
+double now_jd_utc() {
+    using namespace std::chrono;
+    const double seconds =
+        duration_cast<duration<double>>(system_clock::now().time_since_epoch()).count();
+    return 2440587.5 + seconds / 86400.0;
+}
+
+std::string iso_minute(double jd_utc) {
+    // Whole minutes from a Julian date's 0h; the half minute rounds up.
+    const double jd0 = std::floor(jd_utc - 0.5) + 0.5;
+    long minutes = std::lround((jd_utc - jd0) * 1440.0);
+    double day0 = jd0;
+    if (minutes >= 1440) {
+        minutes -= 1440;
+        day0 += 1;
+    }
+    int y, m, d;
+    double fd;
+    eraJd2cal(day0, 0.0, &y, &m, &d, &fd);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02ld:%02ldZ", y, m, d, minutes / 60,
+                  minutes % 60);
+    return buf;
+}
+
+int select_comet(const std::vector<std::pair<std::string, std::string>> &comets,
+                 const std::string &desig, std::string *error) {
+    const std::string want = Lower(desig);
+    for (size_t k = 0; k < comets.size(); ++k)
+        if (Lower(comets[k].first) == want) return static_cast<int>(k);
+    std::vector<size_t> named;
+    for (size_t k = 0; k < comets.size(); ++k)
+        if (Lower(comets[k].second) == want) named.push_back(k);
+    if (named.size() == 1) return static_cast<int>(named[0]);
+    if (named.empty()) {
+        *error = "no comet \"" + desig + "\" in the element file (neither a designation nor a name)";
+        return -1;
+    }
+    std::string list;
+    for (size_t k : named) list += (list.empty() ? "" : ", ") + comets[k].first;
+    *error = "several comets are named \"" + desig + "\": " + list + "; give the designation";
+    return -2;
+}
+
+void add_elements_option(CLI::App *app, std::string *path) {
+    app->add_option("--elements", *path,
+                    "element file in the COMET.DAT format (found in the current folder, then "
+                    "$TAVROLIN_DATA, then the installed data)")
+        ->default_val("COMET.DAT")
+        ->type_name("FILE");
+}
+
+void add_site_option(CLI::App *app, std::string *site) {
+    app->add_option("--site", *site,
+                    "observing site LAT,LON[,HEIGHT]: decimal degrees, north and east positive, "
+                    "metres (default: $TAVROLIN_SITE)")
+        ->type_name("LAT,LON[,H]")
+        ->allow_extra_args(false);
+}
+
+void add_format_option(CLI::App *app, Format *format) {
+    static const std::map<std::string, Format> formats = {
+        {"text", Format::text}, {"csv", Format::csv}, {"json", Format::json}};
+    app->add_option("--format", *format, "output format: text, csv or json (default text)")
+        ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case))
+        ->type_name("text|csv|json");
+}
+
+std::string elements_path(const std::string &option) {
+    if (option.find('/') != std::string::npos) return option;
+    return find_data_file(option);
+}
+
+int usage_error(const std::string &sub, const std::string &message) {
+    std::fprintf(stderr, "tavrolin %s: %s\n", sub.c_str(), message.c_str());
+    return STATUS_USAGE;
+}
+
+int failure(const std::string &sub, const std::string &message) {
+    std::fprintf(stderr, "tavrolin %s: %s\n", sub.c_str(), message.c_str());
+    return STATUS_FAILURE;
+}
+
+}  // namespace tavrolin::cli

@@ -1,0 +1,92 @@
+// What the subcommands share: the options every one of them takes, the parsing of sites and
+// dates, the choice of one comet, and the exit statuses.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavrolin::cli {
+
+// Exit statuses of every subcommand.
+constexpr int STATUS_OK = 0;       // done, everything written
+constexpr int STATUS_FAILURE = 1;  // a file could not be read or written, a computation failed
+constexpr int STATUS_USAGE = 2;    // the command line cannot be carried out as written
+
+// The options given before the subcommand, which every subcommand may read.
+struct GlobalOptions {
+    unsigned threads = 0;  // --threads N or TAVROLIN_THREADS; 0: as many as the machine has
+};
+
+// One subcommand: its CLI11 node, and what to do when it was chosen (returns an exit status).
+struct Command {
+    CLI::App *app = nullptr;
+    std::function<int()> run;
+};
+
+// An observing site, as the user gave it.
+struct SiteOption {
+    double lat_deg = 0;   // geodetic latitude, degrees, north positive, -90 to 90
+    double lon_deg = 0;   // longitude, degrees, east positive, -180 to 360 (kept as given)
+    double height_m = 0;  // height above the ellipsoid, metres
+};
+
+// The output formats of the tables.
+enum class Format { text, csv, json };
+
+// "LAT,LON[,HEIGHT]" in decimal degrees and metres, e.g. "52.37,4.89" or "-35.3,149.1,600".
+// Returns false with a one-line reason in *error when the text is not such a site (a field
+// missing or not a number, latitude beyond +-90, longitude outside -180..360, height outside
+// -500..10000 m).
+bool parse_site(const std::string &text, SiteOption *site, std::string *error);
+
+// The site of --site when given (not empty), else of the environment variable TAVROLIN_SITE.
+// Returns false with the reason in *error when neither is set (the reason says how to set
+// them) or the text is not a site.
+bool resolve_site(const std::string &option, SiteOption *site, std::string *error);
+
+// A UTC date, optionally with a time: "2026-12-23", "2026.1223", "2026-12-23T18:40",
+// "2026.1223T18:40" (a trailing "Z" is allowed after the time). The date is a Gregorian calendar
+// date of the years 1583 to 9999; the time HH:MM with HH 0..23 and MM 0..59.
+//   jd_utc    Julian date of the instant, UTC (0h when no time is given)
+//   has_time  true when a time was given (may be null)
+// Returns false with a one-line reason in *error.
+bool parse_date(const std::string &text, double *jd_utc, bool *has_time, std::string *error);
+
+// The current instant as a UTC Julian date, from the system clock.
+double now_jd_utc();
+
+// The calendar date and time of a UTC Julian date, rounded to the nearest minute, as ISO 8601
+// "2026-12-23T18:42Z".
+std::string iso_minute(double jd_utc);
+
+// Which comet of a list a user means by DESIG.
+//   comets  (designation, name) of each comet, in file order
+//   desig   what the user typed
+// Returns the index of the comet. A designation equal to desig, without regard to case, wins;
+// otherwise a name equal to it without regard to case. Returns -1 with a one-line message in
+// *error when nothing matches, and -2 when several comets match (the message lists their
+// designations); the caller turns -2 into a usage error.
+int select_comet(const std::vector<std::pair<std::string, std::string>> &comets,
+                 const std::string &desig, std::string *error);
+
+// The common options, added to a subcommand with their help texts and defaults.
+void add_elements_option(CLI::App *app, std::string *path);  // --elements FILE (COMET.DAT)
+void add_site_option(CLI::App *app, std::string *site);      // --site LAT,LON[,HEIGHT]
+void add_format_option(CLI::App *app, Format *format);       // --format text|csv|json
+
+// The element file's path to open: the value of --elements as given when it names a folder
+// or a path with a '/', else found by find_data_file (current folder, $TAVROLIN_DATA, the
+// installed data).
+std::string elements_path(const std::string &option);
+
+// Writes "tavrolin SUB: message" as one line on standard error and returns STATUS_USAGE or
+// STATUS_FAILURE.
+int usage_error(const std::string &sub, const std::string &message);
+int failure(const std::string &sub, const std::string &message);
+
+}  // namespace tavrolin::cli

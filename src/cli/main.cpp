@@ -1,0 +1,54 @@
+// The program's entry. Without arguments (or with only global options such as --threads) it
+// is the classic dialogue that writes COMETOUT.TXT; with a subcommand it is a command-line tool.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <vector>
+
+#include "COMMANDS.h"
+#include "COMMON.h"
+#include "TAVROLIN.h"
+
+#ifndef TAVROLIN_VERSION
+#define TAVROLIN_VERSION "unknown"
+#endif
+
+int main(int argc, char **argv) {
+    using namespace tavrolin::cli;
+    if (argc <= 1) return MAIN();
+
+    CLI::App app{"Tavrolin: comet ephemerides for visual observers.\n"
+                 "Without arguments: the classic dialogue, which writes COMETOUT.TXT for every "
+                 "comet of COMET.DAT.",
+                 "tavrolin"};
+    app.set_version_flag("--version", "tavrolin " TAVROLIN_VERSION);
+    app.require_subcommand(0, 1);
+    app.fallthrough();
+    GlobalOptions global;
+    app.add_option("--threads", global.threads,
+                   "worker threads (default: $TAVROLIN_THREADS, else every core)")
+        ->envname("TAVROLIN_THREADS")
+        ->check(CLI::Range(1u, 1024u))
+        ->type_name("N");
+
+    std::vector<Command> commands;
+    // The subcommands, one file each (see COMMANDS.h).
+    (void)global;
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp &e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp &e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion &e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError &e) {
+        std::fprintf(stderr, "tavrolin: %s (tavrolin --help lists the options)\n", e.what());
+        return STATUS_USAGE;
+    }
+    for (const Command &c : commands)
+        if (c.app->parsed()) return c.run();
+    // Only global options: the classic run.
+    return MAIN();
+}

@@ -5,7 +5,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 RUNDIR  ?= $(BUILD)/run
 
-.PHONY: all build test run asan bench fuzz format clean
+.PHONY: all build test run install asan bench fuzz format clean
 
 all: build
 
@@ -21,6 +21,13 @@ run: build
 	cp data/COMET.DAT data/EARTHTRM.DAT data/MESSIER.DAT $(RUNDIR)/
 	cd $(RUNDIR) && $(CURDIR)/$(BUILD)/tavrolin
 	@echo "The report is $(RUNDIR)/COMETOUT.TXT"
+
+# The programs, the shipped data, the README and the manual page, under PREFIX.
+PREFIX ?= /usr/local
+install:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS) --target tavrolin cometels2dat
+	cmake --install $(BUILD)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:

@@ -1,0 +1,22 @@
+# Turns data/CONSTBND.DAT (lines "RA_lower RA_upper Dec_lower Abbr", R.A. in seconds of time,
+# Dec. in minutes of arc) into the initializers of an array of boundary strips in hours and
+# degrees, so the program carries the table built in.
+file(STRINGS ${IN} lines)
+set(body "// Generated from data/CONSTBND.DAT at build time; do not edit.\n")
+foreach(line ${lines})
+  string(STRIP "${line}" line)
+  if(line STREQUAL "" OR line MATCHES "^#")
+    continue()
+  endif()
+  string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
+  list(LENGTH fields n)
+  if(NOT n EQUAL 4)
+    message(FATAL_ERROR "${IN}: not four fields: ${line}")
+  endif()
+  list(GET fields 0 lo)
+  list(GET fields 1 hi)
+  list(GET fields 2 dec)
+  list(GET fields 3 abbr)
+  string(APPEND body "{${lo} / 3600.0, ${hi} / 3600.0, ${dec} / 60.0, \"${abbr}\"},\n")
+endforeach()
+file(WRITE ${OUT} "${body}")

@@ -1,0 +1,96 @@
+// What can be seen tonight from a site: one record per comet that is up in the dark and bright
+// enough, and the count of those left out. Computed once; the text, CSV, JSON (and page)
+// writers only read the table.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "NIGHT.h"
+#include "OBSERVER.h"
+#include "RECORDS.h"
+
+namespace tavrolin::sky {
+
+// One comet's night. Times are UTC Julian dates, angles degrees.
+//   desig, name        as in the element file
+//   mag                predicted total magnitude at the best time
+//   best_jd            the highest point while dark
+//   best_alt, best_az  apparent altitude (refraction included) and azimuth (north through
+//                      east, 0 to 360) then
+//   up_from_jd, up_to_jd  the first and last time it is at least min_alt up while dark (the
+//                      longest such stretch when there are several)
+//   elong              elongation from the Sun at the best time, 0 to 180
+//   evening            true: east of the Sun in ecliptic longitude (an evening object);
+//                      false: west of it (a morning object)
+//   moon_illum         illuminated fraction of the Moon seen from the site, 0 to 1
+//   moon_sep           the Moon's distance from the comet, both seen from the site
+//   moon_alt           the Moon's apparent altitude at the best time
+//   constellation      IAU abbreviation; empty when not known
+//   sky_atlas, uranometria  charts of Sky Atlas 2000.0 and Uranometria 2000.0 of the J2000
+//                      place at the best time
+//   elements_age_days  whole days (rounded) from the elements' epoch to the best time,
+//                      negative when the epoch is later; empty when the epoch is unknown
+//   ra_deg, dec_deg    astrometric geocentric J2000 place at the best time (the classic
+//                      report's), degrees, R.A. 0 to 360
+//   delta_au, r_au     distances from the Earth and the Sun at the best time
+struct Visibility {
+    std::string desig, name;
+    double mag = 0;
+    double best_jd = 0, best_alt = 0, best_az = 0;
+    double up_from_jd = 0, up_to_jd = 0;
+    double elong = 0;
+    bool evening = false;
+    double moon_illum = 0, moon_sep = 0, moon_alt = 0;
+    std::string constellation;
+    int sky_atlas = 0, uranometria = 0;
+    std::optional<long> elements_age_days;
+    double ra_deg = 0, dec_deg = 0;
+    double delta_au = 0, r_au = 0;
+};
+
+// What decides the list.
+//   max_mag      listed only when not fainter than this at the best time
+//   min_alt_deg  apparent altitude the comet must reach while dark
+struct TonightOptions {
+    double max_mag = 12;
+    double min_alt_deg = 10;
+};
+
+// Why comets are not listed. Each comet counts once, for the first reason in this order.
+//   no_dark      no dark time tonight (every comet, in polar day)
+//   no_position  the elements give no finite position
+//   fainter      fainter than max_mag (at the best time; a comet fainter by over half a
+//                magnitude at both ends of the dark time is counted here without a search)
+//   not_up       never min_alt_deg up while dark
+struct LeftOut {
+    int no_dark = 0, no_position = 0, fainter = 0, not_up = 0;
+    int total() const { return no_dark + no_position + fainter + not_up; }
+};
+
+// The night's table.
+struct TonightTable {
+    Site site;
+    Night night;
+    TonightOptions options;
+    std::vector<Visibility> rows;  // brightest first (then by best time, then designation)
+    LeftOut left_out;
+};
+
+// The table for a night.
+//   comets    the element records
+//   site      the site
+//   night     the night (night_of_date or night_at, same site)
+//   options   the limits
+//   epoch_jd  the elements' epoch (UTC Julian date), when the element file names one
+// Notes:
+// 1. Each comet is sampled every 10 minutes through the dark time, its crossings of min_alt
+//    found by bisection and its highest point by golden section, both to 2 seconds.
+// 2. The precession-nutation and the Earth's velocity are those of the middle of the dark
+//    time (within 0.2" of the instant's own through the night).
+TonightTable tonight(const std::vector<ORBITELREC> &comets, const Site &site, const Night &night,
+                     const TonightOptions &options,
+                     std::optional<double> epoch_jd = std::nullopt);
+
+}  // namespace tavrolin::sky

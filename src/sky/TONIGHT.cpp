@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CONSTELLATION.h"
 #include "OBJPOS.h"
 #include "SEARCH.h"
 #include "STRCHRTS.h"
@@ -103,6 +104,7 @@ TonightTable tonight(const std::vector<ORBITELREC> &comets, const Site &site, co
         v.moon_alt = moon.where.alt_deg;
         v.ra_deg = p.ra_rad * kRadToDeg;
         v.dec_deg = p.dec_rad * kRadToDeg;
+        v.constellation = constellation(p.ra_rad, p.dec_rad);
         v.sky_atlas = SKYATLAS2K(v.ra_deg / 15, v.dec_deg);
         v.uranometria = URANOCHART(v.ra_deg / 15, v.dec_deg);
         v.delta_au = p.delta_au;

@@ -27,7 +27,7 @@ namespace tavrolin::sky {
 //   moon_illum         illuminated fraction of the Moon seen from the site, 0 to 1
 //   moon_sep           the Moon's distance from the comet, both seen from the site
 //   moon_alt           the Moon's apparent altitude at the best time
-//   constellation      IAU abbreviation; empty when not known
+//   constellation      IAU abbreviation of the J2000 place at the best time
 //   sky_atlas, uranometria  charts of Sky Atlas 2000.0 and Uranometria 2000.0 of the J2000
 //                      place at the best time
 //   elements_age_days  whole days (rounded) from the elements' epoch to the best time,

@@ -1,0 +1,240 @@
+// The comet element file COMET.DAT, read from its text into records.
+#include "ELEMFILE.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <strings.h>
+
+#include "CALDATE.h"
+#include "CALTOJD.h"
+#include "IO.h"
+#include "TEXTFILE.h"
+
+namespace tavrolin {
+
+namespace {
+
+const double GAUSSK = 0.01720209895;       // Gaussian gravitational constant, radians per day
+const double DEGTORAD = 0.017453292519943295;  // pi/180
+const size_t NUMBERMAX = 511;              // longest word that can be a number
+const size_t FILELIMIT = size_t(256) << 20;  // 256 MiB: far beyond any list of comets
+
+const char *const FIELDNAMES[10] = {"designation", "name", "perihelion date", "e", "q",
+                                    "i",           "node", "peri",            "H", "n"};
+
+bool NUMBER(const std::string &word, double *v) {
+    return word.size() <= NUMBERMAX && PARSEREAL(word.c_str(), v);
+}
+
+// A real that can stand as a date: finite and with a year that fits YEAR's 16 bits.
+bool DATEWORD(const std::string &word, DATEREC *date) {
+    double v;
+    if (!NUMBER(word, &v) || !std::isfinite(v)) return false;
+    const double year = std::trunc(v);
+    if (year < INT16_MIN || year > INT16_MAX) return false;
+    *date = DATEREC{};
+    DECODEDATE(v, date);
+    return true;
+}
+
+void CUT(char *field, size_t size, const std::string &word) {
+    const size_t kept = word.size() < size ? word.size() : size - 1;
+    std::memcpy(field, word.data(), kept);
+    field[kept] = '\0';
+}
+
+// Why ten values cannot make an orbit, or null when they can (e, q, i, node, peri, H, n).
+const char *ORBITFAULT(const double *v) {
+    for (int k = 0; k < 7; ++k)
+        if (!std::isfinite(v[k])) return "a value that is not finite";
+    if (!(v[1] > 0)) return "q must be above 0";
+    if (v[0] < 0) return "e must not be negative";
+    return nullptr;
+}
+
+// How ten words fared as a record.
+struct Attempt {
+    enum Outcome { OK, BADWORD, BADORBIT, SHORT } outcome = OK;
+    size_t badword = 0;       // index (0 to 9) of the failing word for BADWORD
+    std::string problem;      // the message's middle part, e.g. "field e is not a number"
+    CometRecord rec;
+    bool longdesig = false, longname = false;
+};
+
+// Reads one record from up to ten words w[0..n-1]; n < 10 means the text ended.
+Attempt TRYRECORD(const TextWord *w, size_t n) {
+    Attempt a;
+    ORBITELREC &el = a.rec.el;
+    CUT(el.DESIG, sizeof el.DESIG, w[0].text);
+    if (n > 1) CUT(el.NAME, sizeof el.NAME, w[1].text);
+    a.longdesig = w[0].text.size() >= sizeof el.DESIG;
+    a.longname = n > 1 && w[1].text.size() >= sizeof el.NAME;
+    double v[7] = {0, 0, 0, 0, 0, 0, 0};
+    for (size_t k = 2; k < n && k < 10; ++k) {
+        bool ok;
+        if (k == 2) {
+            ok = DATEWORD(w[k].text, &a.rec.peridate);
+            if (ok && !ISCALENDARDATE(&a.rec.peridate)) {
+                a.outcome = Attempt::BADWORD;
+                a.badword = k;
+                a.problem = "the perihelion date " + w[k].text + " is not a calendar date";
+                return a;
+            }
+        } else {
+            ok = NUMBER(w[k].text, &v[k - 3]);
+        }
+        if (!ok) {
+            a.outcome = Attempt::BADWORD;
+            a.badword = k;
+            a.problem = std::string("field ") + FIELDNAMES[k] + " is not a number";
+            return a;
+        }
+    }
+    if (n < 10) {
+        a.outcome = Attempt::SHORT;
+        a.problem = "is cut short by the end of the file";
+        return a;
+    }
+    if (const char *fault = ORBITFAULT(v)) {
+        a.outcome = Attempt::BADORBIT;
+        a.problem = fault;
+        return a;
+    }
+    el.PERITIME = JDTOT(CALENDARTOJD(&a.rec.peridate));
+    el.MEANANOM = 0;
+    el.ECCENTR = v[0];
+    el.PERIDIST = v[1];
+    if (el.ECCENTR < 1) {
+        el.SEMIAXIS = el.PERIDIST / (1 - el.ECCENTR);
+        el.DAILYMOTION = GAUSSK / (el.SEMIAXIS * std::sqrt(el.SEMIAXIS));
+    }
+    el.INCL = v[2] * DEGTORAD;
+    el.NODE = v[3] * DEGTORAD;
+    el.ARGPERI = v[4] * DEGTORAD;
+    el.ABSMAG = v[5];
+    el.SLOPE = v[6];
+    return a;
+}
+
+class Reader {
+  public:
+    Reader(const char *label, ElementFile *out) : label_(label), out_(out) {}
+
+    void SAY(const std::string &text) { out_->messages.push_back({out_->comets.size(), text}); }
+
+    void REFUSE(const Attempt &a, long line) {
+        SAY(label_ + ", line " + std::to_string(line) + ", record " + std::to_string(record_) +
+            " (" + a.rec.el.DESIG + "): " + a.problem + "; the record is skipped.\n");
+    }
+
+    void ACCEPT(Attempt &a, long line) {
+        if (a.longdesig)
+            SAY(label_ + ", record " + std::to_string(record_) + " (" + a.rec.el.DESIG +
+                "): the designation is longer than 9 characters and is cut to them.\n");
+        if (a.longname)
+            SAY(label_ + ", record " + std::to_string(record_) + " (" + a.rec.el.DESIG +
+                "): the name is longer than 35 characters and is cut to them.\n");
+        a.rec.line = line;
+        a.rec.record = record_;
+        out_->comets.push_back(a.rec);
+    }
+
+    // The records of the words, with the resynchronisation rule of the header.
+    void RECORDS(const std::vector<TextWord> &w) {
+        size_t at = 0;
+        while (at < w.size()) {
+            ++record_;
+            const size_t n = w.size() - at < 10 ? w.size() - at : 10;
+            Attempt a = TRYRECORD(&w[at], n);
+            const long first = w[at].line;
+            switch (a.outcome) {
+                case Attempt::OK:
+                    ACCEPT(a, first);
+                    at += 10;
+                    break;
+                case Attempt::BADORBIT:
+                    REFUSE(a, first);
+                    at += 10;
+                    break;
+                case Attempt::SHORT:
+                    REFUSE(a, first);
+                    return;
+                case Attempt::BADWORD: {
+                    REFUSE(a, first);
+                    const long failline = w[at + a.badword].line;
+                    // Resume at the failing word's line when later, else at the next line.
+                    const long resume = failline > first ? failline : first + 1;
+                    while (at < w.size() && w[at].line < resume) ++at;
+                    break;
+                }
+            }
+        }
+    }
+
+    long record_ = 0;
+
+  private:
+    std::string label_;
+    ElementFile *out_;
+};
+
+// The heading's trailing "epoch YYYY.MMDD".
+void HEADINGEPOCH(const std::vector<std::string> &words, ElementFile *out) {
+    if (words.size() < 2 || strcasecmp(words[words.size() - 2].c_str(), "epoch") != 0) return;
+    const std::string &word = words.back();
+    DATEREC d;
+    if (DATEWORD(word, &d) && ISCALENDARDATE(&d)) {
+        out->has_epoch = true;
+        out->epoch = d;
+        out->epoch_jd = CALENDARTOJD(&d);
+    } else {
+        out->epoch_problem = "the heading's epoch " + word + " is not a date YYYY.MMDD";
+    }
+}
+
+}  // namespace
+
+ElementFile parse_element_text(const std::string &text, const char *file_label) {
+    ElementFile out;
+    const std::string label = file_label;
+    if (text.find('\0') != std::string::npos) {
+        out.not_text = true;
+        out.messages.push_back(
+            {0, label + " is not a text file (it holds NUL bytes); no comet is read from it.\n"});
+        return out;
+    }
+    const std::vector<TextLine> lines = split_lines(text);
+    if (lines.empty()) return out;
+    Reader reader(file_label, &out);
+
+    // A first line whose words alone are a complete valid record is no heading.
+    std::vector<TextWord> first;
+    for (std::string &word : words_of(lines[0].text)) first.push_back({word, 1});
+    Attempt a;
+    if (first.size() == 10) a = TRYRECORD(first.data(), 10);
+    if (first.size() == 10 && a.outcome == Attempt::OK) {
+        out.heading_is_record = true;
+        reader.SAY(label + ", line 1: the first line is a complete record, not a heading; it "
+                           "is read as record 1.\n");
+        reader.record_ = 1;
+        reader.ACCEPT(a, 1);
+    } else {
+        out.heading = lines[0].text;
+        std::vector<std::string> words;
+        for (const TextWord &w : first) words.push_back(w.text);
+        HEADINGEPOCH(words, &out);
+    }
+    reader.RECORDS(split_words(lines, 1));
+    return out;
+}
+
+bool read_element_file(const std::string &path, const char *file_label, ElementFile *out,
+                       std::string *reason) {
+    std::string text;
+    if (!read_text_file(path, FILELIMIT, &text, reason)) return false;
+    *out = parse_element_text(text, file_label);
+    return true;
+}
+
+}  // namespace tavrolin

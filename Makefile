@@ -5,12 +5,12 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 RUNDIR  ?= $(BUILD)/run
 
-.PHONY: all build test run install asan bench fuzz format clean
+.PHONY: all build test run install asan bench fuzz fuzz-ci format format-check clean
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTAVROLIN_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -31,7 +31,7 @@ install:
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTAVROLIN_SANITIZE=ON
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTAVROLIN_SANITIZE=ON -DTAVROLIN_WERROR=ON
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
@@ -46,8 +46,14 @@ bench:
 	build-bench/bench_chain
 	bench/bigrun.sh build-bench
 
+SOURCES = $(shell find src tests tools bench -name '*.cpp' -o -name '*.h')
+
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	clang-format -i $(SOURCES)
+
+# What CI checks: every source as .clang-format wants it.
+format-check:
+	clang-format --dry-run -Werror $(SOURCES)
 
 clean:
 	rm -rf $(BUILD) build-asan build-bench build-fuzz
@@ -70,3 +76,7 @@ fuzz:
 			-close_fd_mask=3 -artifact_prefix=$(CURDIR)/build-fuzz/artifacts/$$t/ \
 			$(CURDIR)/build-fuzz/corpus/$$t $(CURDIR)/tests/fuzz/corpus/$$t || exit 1; \
 	done
+
+# CI's short fuzz run: about 100 seconds in all, shared among the harnesses.
+fuzz-ci:
+	$(MAKE) fuzz FUZZTIME=$(shell expr 100 / $(words $(FUZZTARGETS)))

@@ -12,6 +12,7 @@
 #include "HELIOGEO.h"
 #include "IO.h"
 #include "OBJPOS.h"
+#include "EARTHTRM.h"
 #include "PLPOSHI.h"
 #include "RUNINTERNAL.h"
 #include "SUNPOSHI.h"

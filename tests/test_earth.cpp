@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "EARTHTRM.h"
 #include "PLPOSHI.h"
 #include "SUNPOSHI.h"
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "CONSTANTS.h"
 #include "GENERAL.h"
 
 // Julian date of a calendar date.
@@ -33,13 +34,13 @@ double CALENDARTOJD(const DATEREC *date) {
 // Julian centuries of 36525 days from J2000.0 (Julian date 2451545.0).
 //   jd  Julian date, days
 double JDTOT(double jd) {
-    return (jd - 2451545.0) / 36525.0;
+    return (jd - J2000) / DAYSPERCENTURY;
 }
 
 // Julian date from Julian centuries from J2000.0.
 //   t  Julian centuries of 36525 days from J2000.0
 double TTOJD(double t) {
-    return t * 36525.0 + 2451545.0;
+    return t * DAYSPERCENTURY + J2000;
 }
 
 // Julian date of January 0.0 of a year, i.e. December 31 at 0h of the year before.

@@ -3,11 +3,10 @@
 
 #include <cmath>
 
+#include "CONSTANTS.h"
 #include "GENERAL.h"
 
 namespace {
-const double PI = 3.141592653589793;
-const double ARCSEC = 4.84813681109536e-06;  // radians
 
 // Carries (w, Omega, i) of the record through the ecliptic precession given by
 // eta (inclination of the new ecliptic on the old), Pi (longitude of its node on
@@ -42,14 +41,14 @@ void REDUCEECLELEMENTS(double T0, double T1, ORBITELREC *el) {
     const double T = T0, t = T1 - T0;
     const double eta = ((47.0029 - 0.06603 * T + 0.000598 * T * T) * t +
                         (-0.03302 + 0.000598 * T) * t * t + 0.00006 * t * t * t) *
-                       ARCSEC;
+                       ARCSECTORAD;
     // 3.052168684781931 rad is 174.876383889 degrees.
     const double Pi = 3.052168684781931 + (3289.4789 * T + 0.60622 * T * T +
                                            (-869.8089 - 0.50491 * T) * t + 0.03536 * t * t) *
-                                              ARCSEC;
+                                              ARCSECTORAD;
     const double p = ((5029.0966 + 2.22226 * T - 0.000042 * T * T) * t +
                       (1.11113 - 0.000042 * T) * t * t - 0.000006 * t * t * t) *
-                     ARCSEC;
+                     ARCSECTORAD;
     const double psi = Pi + p;
     double w, node, incl;
     ROTATEELEMENTS(std::sin(eta), std::cos(eta), Pi, psi, el, &w, &node, &incl);

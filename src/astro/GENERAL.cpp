@@ -3,10 +3,7 @@
 
 #include <cmath>
 
-namespace {
-// The one full-turn constant of both angle reductions and of RECTTOSPH.
-const double TWOPI = 6.283185307179586;
-}  // namespace
+#include "CONSTANTS.h"
 
 // Integer part of a real.
 //   x  any value

@@ -1,15 +1,12 @@
 // Motion in an unperturbed two-body orbit: the true anomaly from the time.
 #include "KEPLER.h"
 
+#include "CONSTANTS.h"
 #include "GENERAL.h"
 
 #include <cmath>
 
 namespace {
-
-// Gaussian gravitational constant, radians per day for a body of 1 AU mean distance.
-const double GAUSSK = 0.01720209895;
-const double DAYSPERCENTURY = 36525.0;
 
 // Safety cap for KEPLER and PARABOLA. Valid arguments converge in well under twenty
 // steps (PARABOLA needs about 35 only for W near 1e10); the cap only matters for NaN or

@@ -1,6 +1,7 @@
 // Orbit constants and heliocentric rectangular position of a body.
 #include "OBJPOS.h"
 
+#include "CONSTANTS.h"
 #include "KEPLER.h"
 
 #include <cmath>
@@ -31,7 +32,7 @@ void POSRECTCO(double t, const ORBITELREC *el, const ORBITCONREC *con, double *p
     double v, r;
     if (e < 1) {
         // Mean motion is radians per day, the time difference Julian centuries.
-        const double M = (t - el->PERITIME) * el->DAILYMOTION * 36525 + el->MEANANOM;
+        const double M = (t - el->PERITIME) * el->DAILYMOTION * DAYSPERCENTURY + el->MEANANOM;
         v = KEPLER(M, e);
         r = (1 - e * e) * el->SEMIAXIS / (1 + e * std::cos(v));
     } else {

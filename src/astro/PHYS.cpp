@@ -3,8 +3,9 @@
 
 #include <cmath>
 
+#include "CONSTANTS.h"
+
 namespace {
-const double PI = 3.141592653589793;
 
 // Angle from its cosine; rounding may push the cosine of a flat triangle just past
 // +-1, which gives 0 or pi rather than NaN.

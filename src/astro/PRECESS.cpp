@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "CONSTANTS.h"
+
 namespace {
-const double TWOPI = 6.283185307179586;
-const double ARCSEC = 4.84813681109536e-06;  // radians
 
 // Rotates (ra, dec) by the precession angles zeta, z, theta (radians). The
 // declination is always taken from its sine, also near the poles.
@@ -32,13 +32,13 @@ void PRECESSFK5(double T0, double T1, double *ra, double *dec) {
     const double T = T0, t = T1 - T0;
     const double zeta = ((2306.2181 + 1.39656 * T - 0.000139 * T * T) * t +
                          (0.30188 - 0.000344 * T) * t * t + 0.017998 * t * t * t) *
-                        ARCSEC;
+                        ARCSECTORAD;
     const double z = ((2306.2181 + 1.39656 * T - 0.000139 * T * T) * t +
                       (1.09468 + 0.000066 * T) * t * t + 0.018203 * t * t * t) *
-                     ARCSEC;
+                     ARCSECTORAD;
     const double theta = ((2004.3109 - 0.8533 * T - 0.000217 * T * T) * t -
                           (0.42665 + 0.000217 * T) * t * t - 0.041833 * t * t * t) *
-                         ARCSEC;
+                         ARCSECTORAD;
     ROTATE(zeta, z, theta, ra, dec);
 }
 
@@ -51,9 +51,10 @@ void PRECESSFK4(double T0, double T1, double *ra, double *dec) {
     const double t = (T1 - T0) * 1.0000213584301634;
     const double T = (T0 + 0.9999914168377778) * 1.0000213584301634;
     const double zetas = (2304.25 + 1.396 * T) * t + 0.302 * t * t + 0.018 * t * t * t;
-    const double zeta = zetas * ARCSEC;
-    const double z = (zetas + 0.791 * t * t + 0.001 * t * t * t) * ARCSEC;
-    const double theta = ((2004.682 - 0.853 * T) * t - 0.426 * t * t - 0.042 * t * t * t) * ARCSEC;
+    const double zeta = zetas * ARCSECTORAD;
+    const double z = (zetas + 0.791 * t * t + 0.001 * t * t * t) * ARCSECTORAD;
+    const double theta =
+        ((2004.682 - 0.853 * T) * t - 0.426 * t * t - 0.042 * t * t * t) * ARCSECTORAD;
     ROTATE(zeta, z, theta, ra, dec);
 }
 
@@ -61,5 +62,5 @@ void PRECESSFK4(double T0, double T1, double *ra, double *dec) {
 //   T  epoch, Julian centuries from J2000.0
 // Returns radians.
 double EQUINOXCORRECTION(double T) {
-    return (0.085 * T + 0.0775) * 15 * ARCSEC;
+    return (0.085 * T + 0.0775) * 15 * ARCSECTORAD;
 }

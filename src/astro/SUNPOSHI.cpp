@@ -3,12 +3,13 @@
 
 #include <cmath>
 
+#include "CONSTANTS.h"
 #include "GENERAL.h"
 #include "PLPOSHI.h"
 
 void SUNPOSHI(double T, int planet, double *pos) {
     PLPOSHI(planet, T, pos);
-    pos[0] = MODPI2(pos[0] + 3.141592653589793);
+    pos[0] = MODPI2(pos[0] + PI);
     pos[1] = -pos[1];
 }
 
@@ -23,8 +24,8 @@ void SUNRECTCO(double T, int selector, double eps, double *vec) {
         // Dynamical ecliptic J2000.0 to the FK5 equator: the obliquity 23 26' 21.4091" and
         // the three small terms that tie the series' ecliptic to the FK5 axes.
         vec[0] = (X + 4.4036e-07 * Y) - 1.90919e-07 * Z;
-        vec[1] = (-4.79966e-07 * X + 0.917482137087 * Y) - 0.397776982902 * Z;
-        vec[2] = 0.397776982902 * Y + 0.917482137087 * Z;
+        vec[1] = (-4.79966e-07 * X + SUNCOSOBLIQUITY * Y) - SUNSINOBLIQUITY * Z;
+        vec[2] = SUNSINOBLIQUITY * Y + SUNCOSOBLIQUITY * Z;
     } else {
         vec[0] = X;
         vec[1] = std::cos(eps) * Y - std::sin(eps) * Z;

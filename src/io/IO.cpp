@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CONSTANTS.h"
 #include "FMTBUF.h"
 #include "GENERAL.h"
 #include "TERMINAL.h"
@@ -18,10 +19,6 @@ namespace {
 // Longest word kept for number parsing. A longer word is read to its end and is not a number:
 // no number that this program reads needs anywhere near this many characters.
 const size_t NUMWORDSIZE = 512;
-
-// Hours and degrees to radians (pi/12, pi/180).
-const double HOURTORAD = 0.2617993877991494;
-const double DEGTORAD = 0.017453292519943295;
 
 // Reads the next white-space delimited word of f. The first size - 1 characters go to buf,
 // terminated (nothing is stored when size is 0); the rest of the word is read and dropped.
@@ -110,7 +107,7 @@ double DECODEHMS(double v) {
     const double t = (v - h) * 100.0;
     const double m = std::floor(t);
     const double s = (t - m) * 100.0 + 0.000001;
-    return ((h + m / 60.0) + s / 3600.0) * HOURTORAD;
+    return ((h + m / 60.0) + s / 3600.0) * HOURSTORAD;
 }
 
 double DECODEDMS(double v) {
@@ -289,10 +286,6 @@ namespace {
 const double ROUNDING[8] = {0.5,           0.05,          0.00833333333, 0.0008333333333,
                             0.00013888889, 0.00001388889, 0.00000138889, 0.00000013889};
 
-// Radians to hours (12/pi) and to degrees (180/pi).
-const double RADTOHOUR = 3.819718634205488;
-const double RADTODEG = 57.29577951308232;
-
 // A precision code brought to the nearest one that the table holds.
 int VALIDCODE(int p) {
     return p < 0 ? 0 : (p > 7 ? 7 : p);
@@ -321,7 +314,7 @@ char *WRITEHMSTO(char *o, double a, int p, char tenthsmark) {
         *o++ = '-';
         a = -a;
     }
-    double x = ROUNDING[p] + a * RADTOHOUR;
+    double x = ROUNDING[p] + a * RADTOHOURS;
     if (p == 1) {
         o = PUTFIXED(o, x - ROUNDING[1], 4, 1, 0);  // "%4.1f" and the mark
         *o++ = tenthsmark;

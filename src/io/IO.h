@@ -7,10 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "CONSTANTS.h"  // READFACTOR
 #include "RECORDS.h"
-
-// The factor on every real read: the double 5 units in the last place above 1.
-constexpr double READFACTOR = 1.000000000000001;
 
 // ---- Decoders shared by both families ----
 // A date typed as one real YYYY.MMDDdd... to the fields of a DATEREC.

@@ -10,8 +10,6 @@
 
 namespace {
 
-const double GAUSSK = 0.01720209895;  // Gaussian gravitational constant, radians per day
-
 const char *const FIELDNAMES[11] = {
     "", "designation", "name", "perihelion date", "e", "q", "i", "node", "peri", "H", "n"};
 

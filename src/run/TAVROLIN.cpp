@@ -8,7 +8,7 @@
 #include "CALTOJD.h"
 #include "DATAPATH.h"
 #include "IO.h"
-#include "PLPOSHI.h"
+#include "EARTHTRM.h"
 #include "POSSTORE.h"
 #include "RUNINTERNAL.h"
 #include "SUNCACHE.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "CONSTANTS.h"  // OBLIQUITY2000, LIGHTTIME and the angle conversions
 #include "RECORDS.h"
 
 // One deep-sky object of MESSIER.DAT.
@@ -15,13 +16,7 @@ struct NSOBJREC {
     double DEC;    // declination, equinox 2000, radians
 };
 
-constexpr int NSCAPACITY = 150;                        // room in NSOBJS
-constexpr double OBLIQUITY2000 = 0.40909280420293637;  // mean obliquity of J2000.0, radians
-constexpr double LIGHTTIME = 1.5812507323750856e-07;   // light time of 1 AU, Julian centuries
-constexpr double RADTOHOURS = 3.819718634205488;       // 12/pi
-constexpr double RADTODEG = 57.29577951308232;         // 180/pi
-constexpr double HOURSTORAD = 0.2617993877991494;      // pi/12
-constexpr double DEGTORAD = 0.017453292519943295;      // pi/180
+constexpr int NSCAPACITY = 150;  // room in NSOBJS
 
 // ---- The run's globals ----
 extern DATEREC TMPDATE;       // start date as entered

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "EARTHTRM.h"
 #include "PLPOSHI.h"
 #include "fuzzcommon.h"
 

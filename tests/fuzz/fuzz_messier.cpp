@@ -8,8 +8,6 @@
 #include "TAVROLIN.h"
 #include "fuzzcommon.h"
 
-const double TWOPI = 6.283185307179586;
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const fuzz::InScratch here;
     fuzz::WRITEINPUT("MESSIER.DAT", data, size);

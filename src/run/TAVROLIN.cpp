@@ -7,6 +7,7 @@
 
 #include "CALTOJD.h"
 #include "DATAPATH.h"
+#include "EPOCHNOTE.h"
 #include "IO.h"
 #include "EARTHTRM.h"
 #include "POSSTORE.h"
@@ -165,6 +166,8 @@ int MAIN() {
         std::fclose(OFP);
         return 1;
     }
+    // Elements far from their epoch are named once on standard error; the report is untouched.
+    tavrolin::note_heading_epoch(stderr, DUMMY, CALENDARTOJD(&TMPDATE), NOINTERVALS, DJD);
     while (OUTPUTOK() && INPUTDATA()) {
         if (ORBITEL.DESIG[0] == '/' || ORBITEL.DESIG[1] == '/') continue;
         EPHEMERISCOMET();

@@ -1,0 +1,37 @@
+// The age of a set of elements: the note that tells a user when the dates computed lie far
+// from the elements' osculation epoch, and how to renew them.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace tavrolin {
+
+// Days from the epoch beyond which a note is given. Fresh two-body elements stay within 1'
+// for 97 % of comets at 200 days from their epoch.
+constexpr double kEpochNoteDays = 200;
+
+// The epoch as the heading writes it, YYYY.MMDD (the day of the Julian date's calendar date,
+// UTC, fraction dropped), e.g. "2027.0101".
+std::string epoch_word(double jd);
+
+// The note for dates first_jd .. last_jd (Julian dates, either order) computed from elements
+// of epoch epoch_jd, or nothing when every date lies within kEpochNoteDays of the epoch.
+//   file_label  the element file's name as the user knows it, e.g. "COMET.DAT"
+// The note is one line without line end; it names the epoch, how far the dates reach from
+// it, and the command that carries the file to an epoch in the middle of the dates.
+std::optional<std::string> epoch_warning(double epoch_jd, double first_jd, double last_jd,
+                                         const std::string &file_label = "COMET.DAT");
+
+// The classic run's note: when `heading` (the element file's first line as read, without its
+// line end) ends in "epoch YYYY.MMDD" and the run's dates lie farther than kEpochNoteDays
+// from it, writes the note of epoch_warning to `err` as one line; otherwise writes nothing.
+//   first_jd  Julian date of the first row
+//   count     number of rows (none when below 1), step_days the days between them
+// A heading without an epoch, or with one that is no calendar date, means the epoch is
+// unknown: nothing is written.
+void note_heading_epoch(std::FILE *err, const char *heading, double first_jd, long count,
+                        double step_days);
+
+}  // namespace tavrolin

@@ -1,0 +1,107 @@
+// The note about old elements: when it is given, what it says, and that the classic run
+// gives it once on standard error without touching the report.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "EPOCHNOTE.h"
+#include "runharness.h"
+
+using namespace harness;
+
+namespace {
+
+const double kEpoch = 2461406.5;  // 2027 January 1.0
+
+TEST(EpochNote, GivenBeyond200Days) {
+    struct Case {
+        double first, last;
+        bool note;
+        const char *middle;
+    };
+    const Case cases[] = {
+        {kEpoch - 200, kEpoch + 200, false, nullptr},  // exactly 200 days: none
+        {kEpoch - 30, kEpoch + 30, false, nullptr},
+        {kEpoch + 150, kEpoch + 201, true, "2027.0625"},  // the last date too far
+        {kEpoch - 400, kEpoch - 370, true, "2025.1212"},  // wholly before
+        {kEpoch + 250, kEpoch - 10, true, "2027.0501"},   // either order
+    };
+    for (const Case &c : cases) {
+        const auto note = tavrolin::epoch_warning(kEpoch, c.first, c.last);
+        EXPECT_EQ(note.has_value(), c.note) << c.first - kEpoch << " " << c.last - kEpoch;
+        if (!note) continue;
+        EXPECT_NE(note->find("COMET.DAT: the elements osculate at 2027.0101"), std::string::npos)
+            << *note;
+        EXPECT_NE(note->find(std::string("tavrolin advance --epoch ") + c.middle + " -o COMET.DAT"),
+                  std::string::npos)
+            << *note;
+        EXPECT_EQ(note->find('\n'), std::string::npos);
+    }
+    EXPECT_EQ(tavrolin::epoch_word(2461406.5), "2027.0101");
+    EXPECT_EQ(tavrolin::epoch_word(2461406.49), "2026.1231");
+}
+
+// What the classic run's heading gives: the note only for a heading that ends in a calendar
+// epoch, and only when a row lies far from it.
+TEST(EpochNote, FromTheHeading) {
+    struct Case {
+        const char *heading;
+        double first;
+        long count;
+        double step;
+        bool note;
+    };
+    const Case cases[] = {
+        {"Desig Name PeriDate e q i Node Peri H n epoch 2027.0101", kEpoch + 100, 11, 10, false},
+        {"Desig Name PeriDate e q i Node Peri H n epoch 2027.0101", kEpoch + 100, 12, 10, true},
+        {"Desig Name PeriDate e q i Node Peri H n epoch 2027.0101", kEpoch + 300, 0, 1, false},
+        {"Desig Name PeriDate e q i Node Peri H n EPOCH 2027.0101", kEpoch - 300, 1, 1, true},
+        {"Desig Name PeriDate e q i Node Peri H n epoch 2027.0101", kEpoch + 320, 5, -40, true},
+        {"Desig Name PeriDate e q i Node Peri H n", kEpoch + 3000, 5, 1, false},
+        {"Desig Name PeriDate e q i Node Peri H n epoch 2027.0230", kEpoch + 3000, 5, 1, false},
+        {"epoch 2027.0101 is not the last word", kEpoch + 3000, 5, 1, false},
+        {"", kEpoch + 3000, 5, 1, false},
+    };
+    for (const Case &c : cases) {
+        char *text = nullptr;
+        size_t size = 0;
+        std::FILE *err = open_memstream(&text, &size);
+        ASSERT_NE(err, nullptr);
+        tavrolin::note_heading_epoch(err, c.heading, c.first, c.count, c.step);
+        std::fclose(err);
+        const std::string out(text, size);
+        std::free(text);
+        EXPECT_EQ(COUNT(out, "\n"), c.note ? 1 : 0) << c.heading << " / " << c.count << ": " << out;
+    }
+}
+
+TEST(EpochNote, ClassicRunSaysItOnceAndKeepsTheReport) {
+    const std::string dated = "Desig Name PeriDate e q i Node Peri H n epoch 2027.0101\n";
+    const std::string bad = "Desig Name PeriDate e q i Node Peri H n epoch 2027.1399\n";
+    Scratch plain({{"COMET.DAT", kHeading + kAlpha + kBeta}});
+    Scratch old({{"COMET.DAT", dated + kAlpha + kBeta}});
+    Scratch near({{"COMET.DAT", dated + kAlpha + kBeta}});
+    Scratch unreadable({{"COMET.DAT", bad + kAlpha + kBeta}});
+    const RunResult p = plain.RUN("2026.0101 5 10 n\n");
+    const RunResult o = old.RUN("2026.0101 5 10 n\n");
+    const RunResult n = near.RUN("2026.1201 5 10 n\n");
+    const RunResult u = unreadable.RUN("2026.0101 5 10 n\n");
+    ASSERT_EQ(p.status, 0) << p.err;
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(p.err, "");
+    EXPECT_EQ(COUNT(o.err, "\n"), 1) << o.err;
+    EXPECT_NE(
+        o.err.find("COMET.DAT: the elements osculate at 2027.0101 and the dates reach 365 days"),
+        std::string::npos)
+        << o.err;
+    EXPECT_NE(o.err.find("tavrolin advance --epoch 2026.0121 -o COMET.DAT"), std::string::npos)
+        << o.err;
+    EXPECT_EQ(o.report, p.report);
+    EXPECT_EQ(n.err, "");  // 2026-12-01 .. 2027-01-10
+    EXPECT_EQ(u.err, "");  // no calendar date: the epoch is unknown
+    EXPECT_EQ(u.report, p.report);
+}
+
+}  // namespace

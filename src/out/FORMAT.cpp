@@ -1,0 +1,139 @@
+// Formatting shared by the table writers (see FORMAT.h).
+#include "FORMAT.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <initializer_list>
+
+namespace tavrolin::out {
+
+namespace {
+
+constexpr double kUnixEpochJd = 2440587.5;  // 1970-01-01 0h UTC
+
+// Whole minutes since 1970-01-01 0h UTC, the half minute rounded up.
+long long minutes_of(double jd_utc) {
+    return static_cast<long long>(std::floor((jd_utc - kUnixEpochJd) * 1440.0 + 0.5));
+}
+
+long long floor_div(long long a, long long b) {
+    long long q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+// Gregorian calendar date of a day count from 1970-01-01 (H. Hinnant's civil_from_days).
+void civil(long long days, int *y, int *m, int *d) {
+    days += 719468;
+    const long long era = floor_div(days, 146097);
+    const long long doe = days - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    *d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    *m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    *y = static_cast<int>(yoe + era * 400 + (*m <= 2 ? 1 : 0));
+}
+
+}  // namespace
+
+std::string csv_field(const std::string &text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string q = "\"";
+    for (char c : text) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + '"';
+}
+
+std::string csv_line(const std::initializer_list<std::string> &fields) {
+    std::string line;
+    bool first = true;
+    for (const std::string &f : fields) {
+        if (!first) line += ',';
+        line += csv_field(f);
+        first = false;
+    }
+    return line;
+}
+
+std::string iso_utc_minute(double jd_utc) {
+    const long long min = minutes_of(jd_utc);
+    int y, m, d;
+    civil(floor_div(min, 1440), &y, &m, &d);
+    const long long in_day = min - floor_div(min, 1440) * 1440;
+    char b[48];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02dT%02lld:%02lldZ", y, m, d, in_day / 60, in_day % 60);
+    return b;
+}
+
+std::string iso_date(double jd_utc) {
+    int y, m, d;
+    civil(static_cast<long long>(std::floor(jd_utc - kUnixEpochJd)), &y, &m, &d);
+    char b[32];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02d", y, m, d);
+    return b;
+}
+
+std::string hhmm_utc(double jd_utc) {
+    const long long min = minutes_of(jd_utc);
+    const long long in_day = min - floor_div(min, 1440) * 1440;
+    char b[48];
+    std::snprintf(b, sizeof b, "%02lld:%02lld", in_day / 60, in_day % 60);
+    return b;
+}
+
+std::string hhmm_local(double jd_utc) {
+    const std::time_t t = static_cast<std::time_t>(minutes_of(jd_utc) * 60);
+    std::tm tm{};
+    if (localtime_r(&t, &tm) == nullptr) return hhmm_utc(jd_utc) + "+00:00";
+    const long off = tm.tm_gmtoff / 60;
+    const long a = off < 0 ? -off : off;
+    char b[32];
+    std::snprintf(b, sizeof b, "%02d:%02d%c%02ld:%02ld", tm.tm_hour, tm.tm_min,
+                  off < 0 ? '-' : '+', a / 60, a % 60);
+    return b;
+}
+
+std::string fixed(double value, int decimals) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.*f", decimals, value);
+    std::string s = b;
+    // A value that rounds to zero from below is written without its sign.
+    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    return s;
+}
+
+double rounded(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+double azimuth_value(double deg, int decimals) {
+    double r = std::fmod(rounded(deg, decimals), 360.0);
+    if (r < 0) r += 360.0;
+    r = rounded(r, decimals);
+    return r >= 360.0 ? 0.0 : r;
+}
+
+std::string azimuth(double deg, int decimals) {
+    return fixed(azimuth_value(deg, decimals), decimals);
+}
+
+std::size_t display_width(const std::string &text) {
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string pad(const std::string &text, std::size_t width, bool left) {
+    const std::size_t w = display_width(text);
+    if (w >= width) return text;
+    const std::string fill(width - w, ' ');
+    return left ? text + fill : fill + text;
+}
+
+}  // namespace tavrolin::out

@@ -1,0 +1,177 @@
+// The writers of the tonight table (see TONIGHTOUT.h).
+#include "TONIGHTOUT.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <vector>
+
+#include "FORMAT.h"
+
+namespace tavrolin::out {
+
+using sky::Darkness;
+using sky::TonightTable;
+using sky::Visibility;
+
+const char *const kTonightColumns[16] = {
+    "desig",      "name",      "mag",         "best_utc",      "best_alt",  "best_az",
+    "up_from_utc", "up_to_utc", "elong",      "side",          "moon_illum", "moon_sep",
+    "constellation", "sky_atlas", "uranometria", "elements_age_days"};
+
+namespace {
+
+const char *kDeg = "\xC2\xB0";  // the degree sign in UTF-8
+
+std::string degrees(double v, int decimals) {
+    return fixed(v, decimals) + kDeg;
+}
+
+std::string site_text(const sky::Site &s) {
+    const double lon = std::remainder(s.lon_deg, 360.0);
+    return fixed(std::fabs(s.lat_deg), 3) + kDeg + (s.lat_deg < 0 ? " S, " : " N, ") +
+           fixed(std::fabs(lon), 3) + kDeg + (lon < 0 ? " W, " : " E, ") + fixed(s.height_m, 0) +
+           " m";
+}
+
+std::string side_of(const Visibility &v) {
+    return v.evening ? "evening" : "morning";
+}
+
+}  // namespace
+
+std::string twilight_name(double limit) {
+    if (limit == sky::kCivilTwilight) return std::string("civil twilight, Sun below -6") + kDeg;
+    if (limit == sky::kNauticalTwilight)
+        return std::string("nautical twilight, Sun below -12") + kDeg;
+    if (limit == sky::kAstronomicalTwilight)
+        return std::string("astronomical twilight, Sun below -18") + kDeg;
+    return "Sun below " + degrees(limit, 1);
+}
+
+std::string left_out_line(const TonightTable &t) {
+    const sky::LeftOut &l = t.left_out;
+    if (l.total() == 0) return "Left out: none.";
+    std::vector<std::string> why;
+    auto count = [](int n) { return std::to_string(n) + (n == 1 ? " comet" : " comets"); };
+    if (l.fainter) why.push_back(std::to_string(l.fainter) + " fainter than magnitude " +
+                                 fixed(t.options.max_mag, 1));
+    if (l.not_up) why.push_back(std::to_string(l.not_up) + " not " +
+                                degrees(t.options.min_alt_deg, 0) + " up while dark");
+    if (l.no_dark) why.push_back(std::to_string(l.no_dark) + " with no dark time tonight");
+    if (l.no_position)
+        why.push_back(std::to_string(l.no_position) + " whose elements give no position");
+    std::string line = "Left out: " + count(l.total()) + ": ";
+    for (std::size_t k = 0; k < why.size(); ++k) line += (k ? ", " : "") + why[k];
+    return line + ".";
+}
+
+void write_tonight_text(std::ostream &os, const TonightTable &t, bool local) {
+    auto when = [local](double jd) { return local ? hhmm_local(jd) : hhmm_utc(jd); };
+    const std::string zone = local ? "" : " UTC";
+    const sky::Night &n = t.night;
+    os << "Comets tonight from " << site_text(t.site) << "\n";
+    os << "Night of " << iso_date(n.date_jd) << ", " << twilight_name(n.sun_limit_deg) << ": ";
+    switch (n.darkness) {
+        case Darkness::Dark:
+            os << "dark from " << when(n.dark_start) << " to " << when(n.dark_end) << zone
+               << "\n";
+            break;
+        case Darkness::PolarNight:
+            os << "dark all day (polar night; the Sun rises no higher than "
+               << degrees(n.sun_max_alt_deg, 1) << ")\n";
+            break;
+        case Darkness::PolarDay:
+            os << "no dark time (the Sun goes no lower than " << degrees(n.sun_min_alt_deg, 1)
+               << ", at " << when(n.dark_start) << zone << ")\n";
+            break;
+    }
+    os << "Listed: magnitude " << fixed(t.options.max_mag, 1) << " or brighter, at least "
+       << degrees(t.options.min_alt_deg, 0) << " up while dark; brightest first"
+       << (local ? "; local times" : "; times UTC") << ".\n\n";
+    if (t.rows.empty()) {
+        if (n.darkness != Darkness::PolarDay) os << "No comet within these limits tonight.\n";
+    } else {
+        const std::vector<std::string> head = {"Comet", "Mag", "Best", "Alt", "Az", "Up from",
+                                               "to", "Elong", "Side", "Moon", "Sep", "Con",
+                                               "SA", "Uran", "Age d"};
+        // Left-aligned columns; the others are right-aligned.
+        const std::vector<bool> left = {true,  false, false, false, false, false, false, false,
+                                        true,  false, false, true,  false, false, false};
+        std::vector<std::vector<std::string>> cells;
+        cells.push_back(head);
+        for (const Visibility &v : t.rows) {
+            cells.push_back({v.desig + " " + v.name, fixed(v.mag, 1), when(v.best_jd),
+                             degrees(v.best_alt, 0), degrees(azimuth_value(v.best_az, 0), 0),
+                             when(v.up_from_jd), when(v.up_to_jd), degrees(v.elong, 0),
+                             side_of(v), fixed(v.moon_illum * 100, 0) + "%",
+                             degrees(v.moon_sep, 0), v.constellation.empty() ? "-" : v.constellation,
+                             std::to_string(v.sky_atlas), std::to_string(v.uranometria),
+                             v.elements_age_days ? std::to_string(*v.elements_age_days) : "-"});
+        }
+        std::vector<std::size_t> width(head.size(), 0);
+        for (const auto &row : cells)
+            for (std::size_t c = 0; c < row.size(); ++c)
+                width[c] = std::max(width[c], display_width(row[c]));
+        for (std::size_t r = 0; r < cells.size(); ++r) {
+            std::string line;
+            for (std::size_t c = 0; c < head.size(); ++c) {
+                if (c) line += "  ";
+                line += pad(cells[r][c], width[c], left[c]);
+            }
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            os << line << "\n";
+            if (r == 0) {
+                std::size_t total = 0;
+                for (std::size_t c = 0; c < width.size(); ++c) total += width[c] + (c ? 2 : 0);
+                os << std::string(total, '-') << "\n";
+            }
+        }
+    }
+    os << "\n" << left_out_line(t) << "\n";
+}
+
+void write_tonight_csv(std::ostream &os, const TonightTable &t) {
+    std::string head;
+    for (std::size_t c = 0; c < 16; ++c) head += (c ? "," : "") + std::string(kTonightColumns[c]);
+    os << head << "\n";
+    for (const Visibility &v : t.rows) {
+        os << csv_line({v.desig, v.name, fixed(v.mag, 1), iso_utc_minute(v.best_jd),
+                        fixed(v.best_alt, 1), azimuth(v.best_az, 1), iso_utc_minute(v.up_from_jd),
+                        iso_utc_minute(v.up_to_jd), fixed(v.elong, 1), side_of(v),
+                        fixed(v.moon_illum, 2), fixed(v.moon_sep, 1), v.constellation,
+                        std::to_string(v.sky_atlas), std::to_string(v.uranometria),
+                        v.elements_age_days ? std::to_string(*v.elements_age_days) : ""})
+           << "\n";
+    }
+}
+
+void write_tonight_json(std::ostream &os, const TonightTable &t) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const Visibility &v : t.rows) {
+        nlohmann::ordered_json o;
+        o["desig"] = v.desig;
+        o["name"] = v.name;
+        o["mag"] = rounded(v.mag, 1);
+        o["best_utc"] = iso_utc_minute(v.best_jd);
+        o["best_alt"] = rounded(v.best_alt, 1);
+        o["best_az"] = azimuth_value(v.best_az, 1);
+        o["up_from_utc"] = iso_utc_minute(v.up_from_jd);
+        o["up_to_utc"] = iso_utc_minute(v.up_to_jd);
+        o["elong"] = rounded(v.elong, 1);
+        o["side"] = side_of(v);
+        o["moon_illum"] = rounded(v.moon_illum, 2);
+        o["moon_sep"] = rounded(v.moon_sep, 1);
+        o["constellation"] =
+            v.constellation.empty() ? nlohmann::ordered_json(nullptr)
+                                    : nlohmann::ordered_json(v.constellation);
+        o["sky_atlas"] = v.sky_atlas;
+        o["uranometria"] = v.uranometria;
+        o["elements_age_days"] = v.elements_age_days ? nlohmann::ordered_json(*v.elements_age_days)
+                                                     : nlohmann::ordered_json(nullptr);
+        rows.push_back(std::move(o));
+    }
+    os << rows.dump(2) << "\n";
+}
+
+}  // namespace tavrolin::out

@@ -1,0 +1,37 @@
+// The writers of the tonight table: a text table for people (UTF-8), CSV and JSON for
+// scripts, and the line that says which comets were left out. They only read the table.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "TONIGHT.h"
+
+namespace tavrolin::out {
+
+// The CSV columns, in order, and the keys of each JSON object.
+extern const char *const kTonightColumns[16];
+
+// The text table: a header naming the site, the night, its dark time and the twilight limit,
+// one aligned row per comet (brightest first), then the left-out line.
+//   local  times in the machine's local time zone with their offset (18:42+01:00); else UTC
+void write_tonight_text(std::ostream &os, const sky::TonightTable &table, bool local);
+
+// One header line of kTonightColumns and one line per comet. Times ISO 8601 UTC to the
+// minute, magnitudes and angles with one decimal (azimuth 0.0 to 359.9), the Moon's fraction
+// with two; fields quoted by RFC 4180 when needed; an unknown value is an empty field.
+void write_tonight_csv(std::ostream &os, const sky::TonightTable &table);
+
+// A JSON array of objects with the keys of kTonightColumns in that order, numbers as JSON
+// numbers rounded as in the CSV, times and names as strings, an unknown value null.
+void write_tonight_json(std::ostream &os, const sky::TonightTable &table);
+
+// "Left out: 940 comets: 925 fainter than magnitude 12.0, 15 not 10° up while dark."
+// (only the reasons that apply; "Left out: none." when every comet is listed). No line end.
+std::string left_out_line(const sky::TonightTable &table);
+
+// The twilight limit named as almanacs name it: "civil (-6°)", "nautical (-12°)",
+// "astronomical (-18°)", else "Sun below -9°".
+std::string twilight_name(double limit_deg);
+
+}  // namespace tavrolin::out

@@ -92,14 +92,17 @@ std::string hhmm_local(double jd_utc) {
     const long off = tm.tm_gmtoff / 60;
     const long a = off < 0 ? -off : off;
     char b[32];
-    std::snprintf(b, sizeof b, "%02d:%02d%c%02ld:%02ld", tm.tm_hour, tm.tm_min,
-                  off < 0 ? '-' : '+', a / 60, a % 60);
+    std::snprintf(b, sizeof b, "%02d:%02d%c%02ld:%02ld", tm.tm_hour, tm.tm_min, off < 0 ? '-' : '+',
+                  a / 60, a % 60);
     return b;
 }
 
 std::string fixed(double value, int decimals) {
     char b[64];
-    std::snprintf(b, sizeof b, "%.*f", decimals, value);
+    // Rounded first, as rounded() does, so a text and a JSON number of the same value agree
+    // (printf alone rounds the binary value, 0.25 to "0.2").
+    std::snprintf(b, sizeof b, "%.*f", decimals,
+                  std::isfinite(value) ? rounded(value, decimals) : value);
     std::string s = b;
     // A value that rounds to zero from below is written without its sign.
     if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);

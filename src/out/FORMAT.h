@@ -1,5 +1,9 @@
-// Formatting shared by the table writers: CSV quoting, times and numbers. Locale-independent;
-// every function returns a new string.
+// Formatting shared by the table writers (tonight, ephem, ...): CSV quoting, ISO times, local
+// times with their offset, numbers with a fixed count of decimals, padding of UTF-8 text.
+// Every function is pure but for hhmm_local, which reads the machine's time zone (TZ), and
+// returns a new string or value. Numbers use the C locale's decimal point (the program never
+// sets another locale). Times are UTC Julian dates (days), UT1 taken as UTC, no leap second
+// shown: an instant is rounded to the nearest minute, the half minute up.
 #pragma once
 
 #include <cstddef>
@@ -9,44 +13,53 @@
 namespace tavrolin::out {
 
 // A CSV field as RFC 4180 writes it: in double quotes, with inner quotes doubled, when it
-// holds a comma, a double quote, a carriage return or a line feed; as it is otherwise.
+// holds a comma, a double quote, a carriage return or a line feed; as it is otherwise (an
+// unknown value is the empty field "").
 std::string csv_field(const std::string &text);
 
-// A line of CSV fields, quoted as needed and joined by commas (no line end).
+// A line of CSV fields, each quoted as csv_field does, joined by commas; no line end.
 std::string csv_line(const std::initializer_list<std::string> &fields);
 
-// A UTC Julian date rounded to the nearest minute (the half minute up) as ISO 8601,
-// "2026-12-23T18:42Z".
+// An instant rounded to the nearest minute as ISO 8601 UTC, "2026-12-23T18:42Z" (so
+// 18:42:30 gives 18:43, and 23:59:30 the next day's 00:00). Proleptic Gregorian calendar,
+// years 0000 to 9999.
 std::string iso_utc_minute(double jd_utc);
 
-// The date of a UTC Julian date's day, "2026-12-23" (no rounding: the day holding jd_utc).
+// The UTC date of the day holding jd_utc, "2026-12-23" (not rounded: 23:59:59 is still the
+// 23rd).
 std::string iso_date(double jd_utc);
 
-// The time of day of a UTC Julian date rounded to the nearest minute, "18:42".
+// The UTC time of day rounded to the nearest minute, "18:42" (23:59:30 gives "00:00").
 std::string hhmm_utc(double jd_utc);
 
-// The same instant, rounded to the minute, in the machine's local time zone (TZ) with its
-// offset from UTC at that instant: "19:42+01:00" ("18:42+00:00" for UTC itself).
+// The same instant, rounded to the minute, in the machine's local time zone (TZ) with that
+// zone's offset from UTC at that instant: "19:42+01:00", "18:42+00:00" in UTC, "15:42-03:00",
+// "00:12+05:30". Reads the time zone; if the C library cannot convert, the UTC time with
+// "+00:00".
 std::string hhmm_local(double jd_utc);
 
-// The number with a fixed count of decimals, "-0.0" written "0.0".
+// The value with a fixed count of decimals (0 to 17), rounded half away from zero as
+// rounded() rounds, so fixed(0.25, 1) is "0.3"; a value that rounds to zero from below is
+// written without its sign ("0.0", never "-0.0"). NaN and infinities as printf writes them.
 std::string fixed(double value, int decimals);
 
-// The value rounded to a count of decimals (half away from zero), for numeric outputs that
-// must show what the text shows.
+// The value rounded to a count of decimals, half away from zero: the number a JSON writer
+// should emit for a field the text writes with fixed(value, decimals).
 double rounded(double value, int decimals);
 
-// An azimuth rounded to a count of decimals and brought into 0 to 360 after rounding.
+// An azimuth in degrees, any value, rounded to a count of decimals and then brought into
+// [0, 360): 359.96 with one decimal is 0.0, -0.04 is 0.0, 370 is 10.
 double azimuth_value(double deg, int decimals);
 
-// An azimuth in degrees with a fixed count of decimals, brought into 0 to 360 after rounding,
-// so 359.96 is written "0.0" with one decimal and never "360.0".
+// azimuth_value written with fixed(): "0.0" to "359.9" with one decimal, never "360.0".
 std::string azimuth(double deg, int decimals);
 
-// The number of characters a UTF-8 text takes on a terminal (code points; no wide glyphs).
+// The number of columns a UTF-8 text takes on a terminal: its code points (no wide glyphs or
+// combining marks are expected in these tables).
 std::size_t display_width(const std::string &text);
 
-// The text padded with blanks to a display width: on the right (left = true) or the left.
+// The text padded with blanks to a display width: blanks on the right (left = true, the text
+// left-aligned) or on the left. A text as wide or wider is returned as it is.
 std::string pad(const std::string &text, std::size_t width, bool left);
 
 }  // namespace tavrolin::out

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,8 +16,9 @@ using sky::TonightTable;
 using sky::Visibility;
 
 const char *const kTonightColumns[16] = {
-    "desig",      "name",      "mag",         "best_utc",      "best_alt",  "best_az",
-    "up_from_utc", "up_to_utc", "elong",      "side",          "moon_illum", "moon_sep",
+    "desig",         "name",      "mag",         "best_utc",
+    "best_alt",      "best_az",   "up_from_utc", "up_to_utc",
+    "elong",         "side",      "moon_illum",  "moon_sep",
     "constellation", "sky_atlas", "uranometria", "elements_age_days"};
 
 namespace {
@@ -54,10 +56,12 @@ std::string left_out_line(const TonightTable &t) {
     if (l.total() == 0) return "Left out: none.";
     std::vector<std::string> why;
     auto count = [](int n) { return std::to_string(n) + (n == 1 ? " comet" : " comets"); };
-    if (l.fainter) why.push_back(std::to_string(l.fainter) + " fainter than magnitude " +
-                                 fixed(t.options.max_mag, 1));
-    if (l.not_up) why.push_back(std::to_string(l.not_up) + " not " +
-                                degrees(t.options.min_alt_deg, 0) + " up while dark");
+    if (l.fainter)
+        why.push_back(std::to_string(l.fainter) + " fainter than magnitude " +
+                      fixed(t.options.max_mag, 1));
+    if (l.not_up)
+        why.push_back(std::to_string(l.not_up) + " not " + degrees(t.options.min_alt_deg, 0) +
+                      " up while dark");
     if (l.no_dark) why.push_back(std::to_string(l.no_dark) + " with no dark time tonight");
     if (l.no_position)
         why.push_back(std::to_string(l.no_position) + " whose elements give no position");
@@ -74,8 +78,7 @@ void write_tonight_text(std::ostream &os, const TonightTable &t, bool local) {
     os << "Night of " << iso_date(n.date_jd) << ", " << twilight_name(n.sun_limit_deg) << ": ";
     switch (n.darkness) {
         case Darkness::Dark:
-            os << "dark from " << when(n.dark_start) << " to " << when(n.dark_end) << zone
-               << "\n";
+            os << "dark from " << when(n.dark_start) << " to " << when(n.dark_end) << zone << "\n";
             break;
         case Darkness::PolarNight:
             os << "dark all day (polar night; the Sun rises no higher than "
@@ -92,20 +95,20 @@ void write_tonight_text(std::ostream &os, const TonightTable &t, bool local) {
     if (t.rows.empty()) {
         if (n.darkness != Darkness::PolarDay) os << "No comet within these limits tonight.\n";
     } else {
-        const std::vector<std::string> head = {"Comet", "Mag", "Best", "Alt", "Az", "Up from",
-                                               "to", "Elong", "Side", "Moon", "Sep", "Con",
-                                               "SA", "Uran", "Age d"};
+        const std::vector<std::string> head = {"Comet",   "Mag", "Best",  "Alt",  "Az",
+                                               "Up from", "to",  "Elong", "Side", "Moon",
+                                               "Sep",     "Con", "SA",    "Uran", "Age d"};
         // Left-aligned columns; the others are right-aligned.
-        const std::vector<bool> left = {true,  false, false, false, false, false, false, false,
-                                        true,  false, false, true,  false, false, false};
+        const std::vector<bool> left = {true, false, false, false, false, false, false, false,
+                                        true, false, false, true,  false, false, false};
         std::vector<std::vector<std::string>> cells;
         cells.push_back(head);
         for (const Visibility &v : t.rows) {
             cells.push_back({v.desig + " " + v.name, fixed(v.mag, 1), when(v.best_jd),
                              degrees(v.best_alt, 0), degrees(azimuth_value(v.best_az, 0), 0),
-                             when(v.up_from_jd), when(v.up_to_jd), degrees(v.elong, 0),
-                             side_of(v), fixed(v.moon_illum * 100, 0) + "%",
-                             degrees(v.moon_sep, 0), v.constellation.empty() ? "-" : v.constellation,
+                             when(v.up_from_jd), when(v.up_to_jd), degrees(v.elong, 0), side_of(v),
+                             fixed(v.moon_illum * 100, 0) + "%", degrees(v.moon_sep, 0),
+                             v.constellation.empty() ? "-" : v.constellation,
                              std::to_string(v.sky_atlas), std::to_string(v.uranometria),
                              v.elements_age_days ? std::to_string(*v.elements_age_days) : "-"});
         }
@@ -162,9 +165,8 @@ void write_tonight_json(std::ostream &os, const TonightTable &t) {
         o["side"] = side_of(v);
         o["moon_illum"] = rounded(v.moon_illum, 2);
         o["moon_sep"] = rounded(v.moon_sep, 1);
-        o["constellation"] =
-            v.constellation.empty() ? nlohmann::ordered_json(nullptr)
-                                    : nlohmann::ordered_json(v.constellation);
+        o["constellation"] = v.constellation.empty() ? nlohmann::ordered_json(nullptr)
+                                                     : nlohmann::ordered_json(v.constellation);
         o["sky_atlas"] = v.sky_atlas;
         o["uranometria"] = v.uranometria;
         o["elements_age_days"] = v.elements_age_days ? nlohmann::ordered_json(*v.elements_age_days)

@@ -12,8 +12,10 @@ namespace tavrolin::out {
 // The CSV columns, in order, and the keys of each JSON object.
 extern const char *const kTonightColumns[16];
 
-// The text table: a header naming the site, the night, its dark time and the twilight limit,
-// one aligned row per comet (brightest first), then the left-out line.
+// The text table (UTF-8): a header naming the site, the night, its dark time and the twilight
+// limit, one row per comet in the table's order with columns aligned by display width, then a
+// blank line and the left-out line. Magnitudes with one decimal, angles in whole degrees, the
+// Moon's fraction in per cent, times to the minute.
 //   local  times in the machine's local time zone with their offset (18:42+01:00); else UTC
 void write_tonight_text(std::ostream &os, const sky::TonightTable &table, bool local);
 
@@ -30,8 +32,8 @@ void write_tonight_json(std::ostream &os, const sky::TonightTable &table);
 // (only the reasons that apply; "Left out: none." when every comet is listed). No line end.
 std::string left_out_line(const sky::TonightTable &table);
 
-// The twilight limit named as almanacs name it: "civil (-6°)", "nautical (-12°)",
-// "astronomical (-18°)", else "Sun below -9°".
+// The twilight limit named as almanacs name it: "civil twilight, Sun below -6°", the same for
+// nautical (-12°) and astronomical (-18°), any other limit "Sun below -9.0°".
 std::string twilight_name(double limit_deg);
 
 }  // namespace tavrolin::out

@@ -206,7 +206,7 @@ int MpcJpl() {
                 k.push_back(r.kepler);
                 p.push_back(r.perturbed);
             }
-        std::printf("| %s | %zu | %.2f' / %.2f' | %.2f' / %.2f' |\n", names[g], k.size(), Quantile(k, 0.5), Quantile(k, 0.9),
+        std::printf("| %s | %zu | %.2f' / %.2f' | %.3f' / %.3f' |\n", names[g], k.size(), Quantile(k, 0.5), Quantile(k, 0.9),
                     Quantile(p, 0.5), Quantile(p, 0.9));
     }
     return 0;
@@ -258,6 +258,13 @@ int Advance(bool speed_only) {
         IntegrationStats st;
         if (advance(mpc[i].el, mpc[i].epoch, t1, ftable, masses, tight, &ref, &st) != IntegrationStatus::ok) continue;
         const double s = Separation(ours[i], ref, t1, full);
+        if (s > 0.3) {
+            int pmin = 0;
+            for (int p = 1; p < PLANET_COUNT; ++p)
+                if (st.closest[p] < st.closest[pmin]) pmin = p;
+            std::printf("  %s: %.3f', closest to %s %.4f AU, to Jupiter %.4f AU\n", mpc[i].label.c_str(), s, kPlanetNames[pmin],
+                        st.closest[pmin], st.closest[JUPITER]);
+        }
         const double s200 = std::max(Separation(ours[i], ref, t1 + 200, full), Separation(ours[i], ref, t1 - 200, full));
         sep.push_back(s);
         sep200.push_back(s200);

@@ -28,7 +28,7 @@ TAU_SPAN = 0.1
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--threshold", type=float, default=1e-5)
+    ap.add_argument("--threshold", type=float, default=1e-6)
     ap.add_argument("--source", default=SOURCE_DIR)
     args = ap.parse_args()
     out = []

@@ -113,11 +113,13 @@ TEST(Planets, ShippedSeriesAgreeWithErfa) {
         ec[1] = std::cos(eps) * eq[1] + std::sin(eps) * eq[2];
         ec[2] = -std::sin(eps) * eq[1] + std::cos(eps) * eq[2];
     };
-    // Allowed difference, AU: the truncation (up to 2.7e-4 AU for Jupiter against the full
-    // series) plus eraPlan94's own error, which dominates from Jupiter out (measured: 1.2e-3,
-    // 3.3e-3, 7.8e-3 and 5.6e-3 AU for Jupiter to Neptune). A wrong layout or frame is off
-    // by far more.
-    const double allowed[PLANET_COUNT] = {3e-5, 4e-5, 7e-5, 2.5e-4, 1.8e-3, 5e-3, 1.2e-2, 9e-3};
+    // Allowed difference, AU: the truncation (against the full series at most 6e-6, 5e-6,
+    // 9e-6 and 1.7e-5 AU for Mercury to Mars, 3.9e-5 for Jupiter, 2e-4 for Neptune) plus
+    // eraPlan94's own error, which dominates for Venus, Mars and from Jupiter out (measured
+    // here: 7.0e-6, 2.0e-5, 8.1e-6, 1.7e-4, 1.2e-3, 3.6e-3, 7.8e-3 and 1.8e-3 AU for Mercury
+    // to Neptune). The Earth is held to the truncation alone, eraEpv00 being good to a few km.
+    // A wrong layout or frame is off by far more.
+    const double allowed[PLANET_COUNT] = {1e-5, 3e-5, 1.2e-5, 2.5e-4, 1.8e-3, 5e-3, 1.2e-2, 3e-3};
     const int plan94[PLANET_COUNT] = {1, 2, 0, 4, 5, 6, 7, 8};
     double worst[PLANET_COUNT] = {};
     for (double t = 2433282.5; t <= 2488069.5; t += 97.3) {

@@ -1,0 +1,216 @@
+// The ephemeris of one comet (see EPHEM.h).
+#include "EPHEM.h"
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "CONSTANTS.h"
+#include "CONSTELLATION.h"
+#include "OBJPOS.h"
+#include "PHYS.h"
+#include "STRCHRTS.h"
+#include "SUNPOSHI.h"
+
+namespace tavrolin::sky {
+
+namespace {
+
+constexpr double kLightTimeDays = LIGHTTIME * DAYSPERCENTURY;  // light time of 1 AU, days
+constexpr double kArcsecPerMinute = ERFA_DR2AS / 1440;         // radians per day to "/min
+constexpr long kMinutesPerDay = 1440;
+constexpr long kMaxStepMinutes = 36525L * kMinutesPerDay;  // 100 Julian years
+
+double dot(const double a[3], const double b[3]) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+double centuries(double jd_tt) {
+    return (jd_tt - J2000) / DAYSPERCENTURY;
+}
+
+// The Sun's geocentric position (FK5 J2000, AU) at a TT Julian date, as the classic rows use it.
+void sun_at(double jd_tt, double s[3]) {
+    SUNRECTCO(centuries(jd_tt), 0, 0.0, s);
+}
+
+// The orbit's velocity, AU per day, at the heliocentric position p: the two-body velocity
+//   sqrt(GM / p) * (-(sin u + e sin w) N + (cos u + e cos w) M)
+// with u the argument of latitude of p, N the unit vector towards the ascending node and M the
+// one 90 degrees further along the orbit (from the orbit constants: the position unit vector at
+// argument of latitude u is N cos u + M sin u).
+struct OrbitVelocity {
+    double N[3], M[3];
+    double scale, esinw, ecosw;
+    OrbitVelocity(const ORBITELREC &el, const ORBITCONREC &con) {
+        N[0] = con.a * std::sin(con.A);
+        N[1] = con.b * std::sin(con.B);
+        N[2] = con.c * std::sin(con.C);
+        M[0] = con.a * std::cos(con.A);
+        M[1] = con.b * std::cos(con.B);
+        M[2] = con.c * std::cos(con.C);
+        scale = GAUSSK / std::sqrt(el.PERIDIST * (1 + el.ECCENTR));
+        esinw = el.ECCENTR * std::sin(el.ARGPERI);
+        ecosw = el.ECCENTR * std::cos(el.ARGPERI);
+    }
+    void at(const double p[3], double v[3]) const {
+        const double u = std::atan2(dot(p, M), dot(p, N));
+        const double fn = -scale * (std::sin(u) + esinw);
+        const double fm = scale * (std::cos(u) + ecosw);
+        for (int i = 0; i < 3; ++i) v[i] = fn * N[i] + fm * M[i];
+    }
+};
+
+}  // namespace
+
+long ephemeris(const ORBITELREC &el, const EphemTimes &times, const Site *site,
+               std::vector<EphemRow> *rows) {
+    rows->clear();
+    if (times.count < 1 || times.step_minutes < 1) return 0;
+    rows->reserve(static_cast<size_t>(times.count));
+    ORBITCONREC con;
+    CALCORBITCON(&el, kObliquityJ2000, &con);
+    const OrbitVelocity orbit(el, con);
+    const double step_days = static_cast<double>(times.step_minutes) / kMinutesPerDay;
+    DateTerms terms;
+    bool have_terms = false;
+
+    for (long k = 0; k < times.count; ++k) {
+        EphemRow row;
+        row.jd_utc = times.from_jd_utc + static_cast<double>(k) * step_days;
+        // Without a site, only the instant and the Sun of the frame are needed (all that
+        // comet_place reads); with one, the full frame, whose Sun is the same.
+        Frame fr;
+        if (site != nullptr) {
+            // The slow part of the frame changes the place by < 0.2" in a day: renewed daily.
+            if (!have_terms || std::fabs(row.jd_utc - terms.jd_tt) > 0.5) {
+                terms = date_terms(row.jd_utc);
+                have_terms = true;
+            }
+            fr = make_frame(*site, terms, row.jd_utc);
+        } else {
+            fr.jd_utc = row.jd_utc;
+            fr.jd_tt = tt_from_utc(row.jd_utc);
+            fr.t_tt = centuries(fr.jd_tt);
+            sun_at(fr.jd_tt, fr.sun_geo);
+        }
+        const CometPlace cp = comet_place(el, con, fr);
+        row.ra_rad = cp.ra_rad;
+        row.dec_rad = cp.dec_rad;
+        row.delta_au = cp.delta_au;
+        row.r_au = cp.r_au;
+        row.mag = cp.mag;
+        if (!(std::isfinite(row.ra_rad) && std::isfinite(row.dec_rad) &&
+              std::isfinite(row.delta_au) && std::isfinite(row.r_au) && std::isfinite(row.mag)))
+            break;
+        row.elong_deg = cp.elong_deg;
+        const double R = std::sqrt(dot(fr.sun_geo, fr.sun_geo));
+        row.phase_deg = CALCPHASEANGLE(row.r_au, R, row.delta_au) * ERFA_DR2D;
+
+        // The motion: d/dt of the unit vector g / |g| of the geocentric vector
+        //   g(t) = P(t - delta(t) / c) + S(t),  g' = P' (1 - delta' / c) + S',
+        // with P' the orbit's velocity at the retarded place and S' the Sun's from its places
+        // half a day either side (relative error of the chord 1e-5).
+        double p[3], pdot[3], sdot[3], a[3], b[3];
+        for (int i = 0; i < 3; ++i) p[i] = cp.geo[i] - fr.sun_geo[i];
+        orbit.at(p, pdot);
+        sun_at(fr.jd_tt - 0.5, a);
+        sun_at(fr.jd_tt + 0.5, b);
+        double rel[3], gdot[3];
+        for (int i = 0; i < 3; ++i) {
+            sdot[i] = b[i] - a[i];
+            rel[i] = pdot[i] + sdot[i];
+        }
+        const double f = 1 - dot(cp.geo, rel) / row.delta_au * kLightTimeDays;
+        for (int i = 0; i < 3; ++i) gdot[i] = pdot[i] * f + sdot[i];
+        const double sa = std::sin(row.ra_rad), ca = std::cos(row.ra_rad);
+        const double sd = std::sin(row.dec_rad), cd = std::cos(row.dec_rad);
+        const double north[3] = {-sd * ca, -sd * sa, cd};
+        const double east[3] = {-sa, ca, 0};
+        const double vn = dot(gdot, north) / row.delta_au;  // radians per day
+        const double ve = dot(gdot, east) / row.delta_au;
+        row.motion_arcsec_min = std::hypot(vn, ve) * kArcsecPerMinute;
+        double pa = std::atan2(ve, vn) * ERFA_DR2D;
+        if (pa < 0) pa += 360;
+        if (pa >= 360) pa -= 360;
+        row.motion_pa_deg = pa;
+
+        const double ra_h = row.ra_rad * 12 / ERFA_DPI, dec_d = row.dec_rad * ERFA_DR2D;
+        row.constellation = constellation(row.ra_rad, row.dec_rad);
+        row.sky_atlas = SKYATLAS2K(ra_h, dec_d);
+        row.uranometria = URANOCHART(ra_h, dec_d);
+
+        if (site != nullptr) {
+            const Horizontal h = horizontal(cp.geo, fr);
+            row.has_site = true;
+            row.alt_deg = h.alt_deg;
+            row.az_deg = h.az_deg;
+            row.airmass = airmass(h.true_alt_deg);
+            row.sun_alt_deg = sun_altitude(fr);
+            row.moon_alt_deg = moon_topocentric(fr).where.alt_deg;
+        }
+        rows->push_back(row);
+    }
+    return static_cast<long>(rows->size());
+}
+
+bool parse_step(const std::string &text, long *minutes, std::string *error) {
+    const char *s = text.c_str();
+    char *end = nullptr;
+    errno = 0;
+    const double value = (*s >= '0' && *s <= '9') || *s == '.' ? std::strtod(s, &end) : NAN;
+    if (end == nullptr || end == s || errno != 0 || !std::isfinite(value)) {
+        *error = "step \"" + text + "\" is not a number with a unit, e.g. 1d, 6h or 10m";
+        return false;
+    }
+    const std::string unit = end;
+    double per_unit;
+    if (unit.empty() || unit == "d") {
+        per_unit = kMinutesPerDay;
+    } else if (unit == "w") {
+        per_unit = 7 * kMinutesPerDay;
+    } else if (unit == "h") {
+        per_unit = 60;
+    } else if (unit == "m" || unit == "min") {
+        per_unit = 1;
+    } else {
+        *error = "step \"" + text + "\": unit \"" + unit + "\" is none of w, d, h, m";
+        return false;
+    }
+    const double m = value * per_unit;
+    const double whole = std::round(m);
+    if (!(m > 0)) {
+        *error = "step \"" + text + "\" is not above zero";
+        return false;
+    }
+    if (m > kMaxStepMinutes) {
+        *error = "step \"" + text + "\" is longer than 100 years";
+        return false;
+    }
+    if (whole < 1 || std::fabs(m - whole) > 1e-6) {
+        *error = "step \"" + text + "\" is not a whole number of minutes";
+        return false;
+    }
+    *minutes = static_cast<long>(whole);
+    return true;
+}
+
+double round_down_to_step(double now_jd_utc, long step_minutes) {
+    const double day0 = std::floor(now_jd_utc - 0.5) + 0.5;
+    if (step_minutes >= kMinutesPerDay) return day0;
+    // A tiny allowance so that an instant given as exactly 18:40 is not taken as 18:39:59.99.
+    const double minute = std::floor((now_jd_utc - day0) * kMinutesPerDay + 1e-6);
+    const double steps = std::floor(minute / static_cast<double>(step_minutes));
+    return day0 + steps * static_cast<double>(step_minutes) / kMinutesPerDay;
+}
+
+long rows_between(double from_jd_utc, double to_jd_utc, long step_minutes) {
+    const double n = (to_jd_utc - from_jd_utc) * kMinutesPerDay / static_cast<double>(step_minutes);
+    if (n < -1e-6) return 0;
+    return static_cast<long>(std::floor(n + 1e-6)) + 1;
+}
+
+}  // namespace tavrolin::sky

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "GENERAL.h"
 #include "erfa.h"
@@ -40,7 +41,21 @@ const UnaryCase kModPi2[] = {
     {"-7 pi", -7 * PI, PI, 1e-14},
     {"1 rad", 1, 1, 0},
     {"100 turns and 1 rad", 100 * TWOPI + 1, 1, 1e-12},
-    {"tiny negative rounds to 2 pi", -1e-17, TWOPI, 0},
+    {"tiny negative: 2 pi - 1e-17 rounds to 2 pi, given as 0", -1e-17, 0, 0},
+    {"-0", -0.0, 0, 0},
+};
+
+// Angles at which the formula angle - floor(angle / 2 pi) * 2 pi leaves [0, 2 pi) by a
+// rounding unit; the reduction must still land inside the turn, at the same direction.
+const double kModPi2Edges[] = {
+    -1e-17,
+    -1e-300,
+    -std::numeric_limits<double>::denorm_min(),
+    std::nextafter(17 * TWOPI, 0.0),
+    std::nextafter(-17 * TWOPI, 0.0),
+    std::nextafter(TWOPI, 0.0),
+    std::nextafter(1e6 * TWOPI, 0.0),
+    std::nextafter(1e6 * TWOPI, 1e300),
 };
 
 TEST(AngleReduction, ToOneTurn) {
@@ -50,7 +65,14 @@ TEST(AngleReduction, ToOneTurn) {
         const double r = MODPI2(x);
         EXPECT_NEAR(r, eraAnp(x), 1e-12) << x;
         EXPECT_GE(r, 0.0) << x;
-        EXPECT_LE(r, TWOPI) << x;
+        EXPECT_LT(r, TWOPI) << x;
+    }
+    for (double x : kModPi2Edges) {
+        const double r = MODPI2(x);
+        EXPECT_GE(r, 0.0) << x;
+        EXPECT_LT(r, TWOPI) << x;
+        // The same direction: within a few rounding units of the angle on the circle.
+        EXPECT_NEAR(std::remainder(r - x, TWOPI), 0.0, 1e-8) << x;
     }
 }
 
@@ -87,6 +109,7 @@ const RectCase kRect[] = {
     {"+x axis", 2, 0, 0, 0, 0, 2},
     {"pole", 0, 0, -3, 0, -PI / 2, 3},
     {"null vector", 0, 0, 0, 0, 0, 0},
+    {"a hair below +x: 2 pi - 1e-20 is 0", 1, -1e-20, 0, 0, 0, 1},
 };
 
 TEST(Coordinates, RectangularToSpherical) {
@@ -95,6 +118,7 @@ TEST(Coordinates, RectangularToSpherical) {
         double sph[3];
         RECTTOSPH(rect, sph);
         EXPECT_NEAR(sph[0], c.lon, 1e-15) << c.what;
+        EXPECT_LT(sph[0], TWOPI) << c.what;
         EXPECT_NEAR(sph[1], c.lat, 1e-15) << c.what;
         EXPECT_NEAR(sph[2], c.r, 1e-15) << c.what;
     }

@@ -30,13 +30,6 @@ void ROTATEELEMENTS(double sineta, double coseta, double Pi, double psi, const O
 }
 }  // namespace
 
-// Reduction of w, Omega, i from the ecliptic and equinox of T0 to those of T1.
-//   T0  starting epoch, Julian centuries from J2000.0
-//   T1  final epoch, Julian centuries from J2000.0
-//   el  ARGPERI, NODE, INCL (radians) read and replaced; other fields untouched
-// Notes:
-// 1. NODE comes back in 0..2 pi; ARGPERI is not reduced.
-// 2. The orbit constants of the record must be computed anew afterwards.
 void REDUCEECLELEMENTS(double T0, double T1, ORBITELREC *el) {
     const double T = T0, t = T1 - T0;
     const double eta = ((47.0029 - 0.06603 * T + 0.000598 * T * T) * t +
@@ -57,11 +50,6 @@ void REDUCEECLELEMENTS(double T0, double T1, ORBITELREC *el) {
     el->INCL = incl;
 }
 
-// Reduction of w, Omega, i from B1950.0 to J2000.0 with the precession quantities
-// for that interval held fixed.
-//   el  ARGPERI, NODE, INCL (radians) read and replaced; other fields untouched
-// Note: ARGPERI comes back in 0..2 pi; NODE is not reduced (about -0.0873 to
-// 6.1959 rad).
 void QUICKREDUCEECLELEMENTS(ORBITELREC *el) {
     // Pi = 174.298782 deg, psi = 174.997194 deg.
     double w, node, incl;
@@ -72,10 +60,6 @@ void QUICKREDUCEECLELEMENTS(ORBITELREC *el) {
     el->INCL = incl;
 }
 
-// Reduction of w, Omega, i from the FK4 system at B1950.0 to the FK5 system at J2000.0.
-//   el  ARGPERI, NODE, INCL (radians) read and replaced; other fields untouched
-// Note: ARGPERI comes back in 0..2 pi; NODE is reduced to 0..2 pi only for a
-// retrograde orbit (for a direct one it lies between about -3.2201 and 3.0631 rad).
 void FK4FK5REDUCEECLELEMENTS(ORBITELREC *el) {
     const double L = 0.07854011095132257;   // 4.50001688 deg
     const double L1 = 0.09073202483985779;  // 5.19856209 deg

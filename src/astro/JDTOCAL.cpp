@@ -4,15 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-// Calendar date and time of day of a Julian date.
-//   jd    Julian date, days
-//   date  all six fields are written: YEAR (astronomical), MONTH, DAY (with the
-//         fraction of the day since 0h), and HOUR, MINUTE, SECOND, the breakdown of
-//         that fraction
-// Notes:
-// 1. Dates from Julian date 2299160.5 (1582 October 15.0) on are Gregorian, earlier
-//    ones Julian.
-// 2. The conversion is exact for jd >= 0.
 void JDTOCALENDAR(double jd, DATEREC *date) {
     const int32_t z = static_cast<int32_t>(std::floor(jd + 0.5));
     const double f = (jd + 0.5) - z;

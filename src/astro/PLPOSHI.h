@@ -33,8 +33,11 @@ const EARTHTERMSET *BUILTINEARTHTERMS();
 // Notes:
 // 1. The series run in Julian millennia, tau = T / 10.
 // 2. L is reduced to [0, 2 pi) before the small correction from the series' dynamical
-//    frame to FK5 (Bretagnon & Francou 1988, eq. 30; about -0.09"), so it may lie that much
-//    below 0.
+//    frame to FK5 (Bretagnon & Francou 1988, eq. 30; Meeus, Astronomical Algorithms, 2nd ed.
+//    1998, eq. 32.3; about -0.09"), so it may lie that much below 0. The correction's angle
+//    L' = L - 1.397 deg x - 0.00031 deg x^2 is taken with x in Julian millennia where Meeus
+//    writes centuries, as the classic program always had it; L' enters only through
+//    0.03916" (cos L' +- sin L'), so the difference stays below 0.003" from 1800 to 2200.
 // 3. Accuracy of the shipped terms against ERFA's eraEpv00 over 1800-2200: about 0.8" at
 //    worst in direction and 3e-6 AU in R (see data/README.md).
 // 4. Pure: no state, no output.

@@ -23,11 +23,6 @@ void ROTATE(double zeta, double z, double theta, double *ra, double *dec) {
 }
 }  // namespace
 
-// Precession in the FK5 system (IAU 1976 angles).
-//   T0   starting epoch, Julian centuries from J2000.0
-//   T1   final epoch, Julian centuries from J2000.0
-//   ra   right ascension, radians; read for T0, replaced by that for T1 (0 to 2 pi)
-//   dec  declination, radians; read for T0, replaced by that for T1
 void PRECESSFK5(double T0, double T1, double *ra, double *dec) {
     const double T = T0, t = T1 - T0;
     const double zeta = ((2306.2181 + 1.39656 * T - 0.000139 * T * T) * t +
@@ -42,9 +37,6 @@ void PRECESSFK5(double T0, double T1, double *ra, double *dec) {
     ROTATE(zeta, z, theta, ra, dec);
 }
 
-// Precession in the FK4 system (Newcomb's angles).
-//   T0, T1, ra, dec  as for PRECESSFK5; the epochs are Julian centuries from J2000.0
-//                    also here and are converted to tropical centuries inside
 void PRECESSFK4(double T0, double T1, double *ra, double *dec) {
     // 36525 / 36524.2199: Julian centuries to tropical centuries. B1900.0 is
     // JD 2415020.3135, -0.9999914168377778 Julian centuries from J2000.0.
@@ -58,9 +50,6 @@ void PRECESSFK4(double T0, double T1, double *ra, double *dec) {
     ROTATE(zeta, z, theta, ra, dec);
 }
 
-// Correction of the FK4 equinox relative to FK5, E = 0.0775 + 0.085 T seconds of time.
-//   T  epoch, Julian centuries from J2000.0
-// Returns radians.
 double EQUINOXCORRECTION(double T) {
     return (0.085 * T + 0.0775) * 15 * ARCSECTORAD;
 }

@@ -8,6 +8,7 @@
 
 #include "CALDATE.h"
 #include "CALTOJD.h"
+#include "CONSTANTS.h"
 #include "IO.h"
 #include "TEXTFILE.h"
 
@@ -15,13 +16,11 @@ namespace tavrolin {
 
 namespace {
 
-const double GAUSSK = 0.01720209895;       // Gaussian gravitational constant, radians per day
-const double DEGTORAD = 0.017453292519943295;  // pi/180
-const size_t NUMBERMAX = 511;              // longest word that can be a number
+const size_t NUMBERMAX = 511;                // longest word that can be a number
 const size_t FILELIMIT = size_t(256) << 20;  // 256 MiB: far beyond any list of comets
 
-const char *const FIELDNAMES[10] = {"designation", "name", "perihelion date", "e", "q",
-                                    "i",           "node", "peri",            "H", "n"};
+const char *const FIELDNAMES[10] = {
+    "designation", "name", "perihelion date", "e", "q", "i", "node", "peri", "H", "n"};
 
 bool NUMBER(const std::string &word, double *v) {
     return word.size() <= NUMBERMAX && PARSEREAL(word.c_str(), v);
@@ -56,8 +55,8 @@ const char *ORBITFAULT(const double *v) {
 // How ten words fared as a record.
 struct Attempt {
     enum Outcome { OK, BADWORD, BADORBIT, SHORT } outcome = OK;
-    size_t badword = 0;       // index (0 to 9) of the failing word for BADWORD
-    std::string problem;      // the message's middle part, e.g. "field e is not a number"
+    size_t badword = 0;   // index (0 to 9) of the failing word for BADWORD
+    std::string problem;  // the message's middle part, e.g. "field e is not a number"
     CometRecord rec;
     bool longdesig = false, longname = false;
 };
@@ -215,8 +214,9 @@ ElementFile parse_element_text(const std::string &text, const char *file_label) 
     if (first.size() == 10) a = TRYRECORD(first.data(), 10);
     if (first.size() == 10 && a.outcome == Attempt::OK) {
         out.heading_is_record = true;
-        reader.SAY(label + ", line 1: the first line is a complete record, not a heading; it "
-                           "is read as record 1.\n");
+        reader.SAY(label +
+                   ", line 1: the first line is a complete record, not a heading; it "
+                   "is read as record 1.\n");
         reader.record_ = 1;
         reader.ACCEPT(a, 1);
     } else {

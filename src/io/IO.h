@@ -65,6 +65,7 @@ void FSKIPLINE(FILE *f);
 // integer outside 16 bits, a real or date that is not finite, a year outside 16 bits)
 // discards the rest of that input line and shows the same prompt again. The ...OK forms
 // return false as soon as standard input has ended before a value was read.
+// Reads: standard input. Writes: standard output (the prompts).
 bool READINTOK(const char *prompt, int16_t *value);
 bool READREALOK(const char *prompt, double *value);
 bool READDATEOK(const char *prompt, DATEREC *date);
@@ -76,14 +77,18 @@ void READDATE(const char *prompt, DATEREC *date);
 double READHMS(const char *prompt);
 double READDMS(const char *prompt);
 // 25 line ends on standard output.
+// Writes: standard output.
 void CLS();
 // "Hit random key to continue....." then waits for one key press (no echo, no line end
 // needed) and swallows the rest of a multi-code key; the terminal's settings are restored.
 // When standard input is not a terminal (a pipe, a file) it returns at once.
+// Reads: the terminal on standard input (TERMWAITKEY, TERMINAL.h). Writes: standard output.
 void WAITFORKEY();
 
 // ---- Writers ----
 // None writes a line end or a separating space; degree marks are the byte 0xF8.
+
+// The F... forms write to the stream f, the others to standard output.
 
 // Date as YYYY.MM.DD (stream, "%4d.%02d.%02.0f") or YYYY/MM/DD (console, standard output).
 // The day is truncated, never rounded (a DAY of 31.999 is the 31st); HOUR, MINUTE and

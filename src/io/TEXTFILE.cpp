@@ -23,7 +23,8 @@ std::vector<TextLine> split_lines(const std::string &text) {
         size_t end = at;
         while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
         lines.push_back({text.substr(at, end - at), ++number});
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+            text[end + 1] == '\n')
             ++end;
         at = end + 1;
     }
@@ -54,8 +55,7 @@ std::vector<TextWord> split_words(const std::vector<TextLine> &lines, size_t fro
     return words;
 }
 
-bool read_text_file(const std::string &path, size_t limit, std::string *text,
-                    std::string *reason) {
+bool read_text_file(const std::string &path, size_t limit, std::string *text, std::string *reason) {
     errno = 0;
     FILE *f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) {

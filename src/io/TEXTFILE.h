@@ -44,7 +44,6 @@ std::vector<std::string> words_of(const std::string &line);
 //           MiB"
 // Reading stops after the first block of 64 KiB that holds a NUL byte, so a device such as
 // /dev/zero ends at once; the caller finds the NUL in text and refuses it as not text.
-bool read_text_file(const std::string &path, size_t limit, std::string *text,
-                    std::string *reason);
+bool read_text_file(const std::string &path, size_t limit, std::string *text, std::string *reason);
 
 }  // namespace tavrolin

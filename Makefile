@@ -5,7 +5,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 RUNDIR  ?= $(BUILD)/run
 
-.PHONY: all build test run install asan bench fuzz fuzz-ci format format-check clean
+.PHONY: all build test run install asan tsan bench fuzz fuzz-ci format format-check clean
 
 all: build
 
@@ -36,6 +36,14 @@ asan:
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
+# The same tests under ThreadSanitizer: the worker threads share no state unguarded. (The
+# fuzz replays are left out: they run one input at a time on one thread.)
+tsan:
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTAVROLIN_TSAN=ON -DTAVROLIN_WERROR=ON
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+		ctest --output-on-failure -j $(JOBS) -LE fuzz
+
 # Speed: micro-benchmarks of one row, then the whole program on every comet of the MPC list
 # x 365 days with encounters; the report is checked against the recorded checksum.
 bench:
@@ -56,7 +64,7 @@ format-check:
 	clang-format --dry-run -Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) build-asan build-bench build-fuzz
+	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz
 
 # libFuzzer harnesses of the three file readers and the dialogue, under AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang). Each runs FUZZTIME seconds on a working copy of its seed

@@ -45,7 +45,8 @@ tsan:
 		ctest --output-on-failure -j $(JOBS) -LE fuzz
 
 # Speed: micro-benchmarks of one row, then the whole program on every comet of the MPC list
-# x 365 days with encounters; the report is checked against the recorded checksum.
+# x 365 days with encounters, on one thread and on every core, its report checked against the
+# recorded checksum at several thread counts; then 4x the comets, 10x the days, and PyEphem.
 bench:
 	@test -f /usr/share/kstars/cometels.json.gz || \
 		{ echo "make bench needs the comet list of Debian's kstars-data: apt-get install -y kstars-data"; exit 1; }

@@ -6,6 +6,10 @@ The source is the one data/COMET.DAT is made from (kstars-data's
 tools/make_cometdat.py does, so the records read exactly like the shipped ones:
 
     python3 bench/make_bigcomet.py > build-bench/bigrun/COMET.DAT
+    python3 bench/make_bigcomet.py 4 > build-bench/bigrun4/COMET.DAT   # the list 4 times
+
+An optional count repeats the list that many times (the repeats are the same records, so the
+run's cost grows with the count alone).
 
 A readable designation longer than the program's 9 characters (P/2011 FR143 -> P2011FR143)
 is written as its orbit type and the MPC's packed provisional designation (PK11F43R), which
@@ -45,7 +49,8 @@ def main():
         out.append("%-9s %-24s %-14s %-9s %-9s %8s %8s %8s %5s %4s" %
                    (desig, word, fields[0], fields[1], fields[2], fields[3], fields[4],
                     fields[5], str(h), str(g)))
-    sys.stdout.write("\n".join(out) + "\n")
+    copies = int(sys.argv[1]) if len(sys.argv) > 1 else 1
+    sys.stdout.write("\n".join([out[0]] + out[1:] * copies) + "\n")
 
 
 if __name__ == "__main__":

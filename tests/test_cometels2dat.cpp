@@ -345,11 +345,12 @@ TEST(Cometels2dat, RunOnConvertedElementsMatchesHandTyped) {
     std::vector<std::string> reports;
     for (const Scratch *s : {&conv, &hand}) {
         WRITEFILE(s->dir + "/EARTHTRM.DAT", earth);
-        RUN(s->dir, "'" TAVROLIN_EXE "'", answers);
+        Result run = RUN(s->dir, "'" TAVROLIN_EXE "'", answers);
+        ASSERT_EQ(run.status, 0) << s->dir << ": " << run.err;
         reports.push_back(READFILE(s->dir + "/COMETOUT.TXT"));
+        ASSERT_NE(reports.back().find("Ephemeris for Comet:"), std::string::npos)
+            << s->dir << " has no ephemeris: " << reports.back();
     }
-    if (reports[1].find("Ephemeris for Comet:") == std::string::npos)
-        GTEST_SKIP() << "tavrolin wrote no ephemeris for the hand-typed comets";
 
     std::vector<std::string> rows[2];
     for (int k = 0; k < 2; ++k)

@@ -123,32 +123,53 @@ TEST(Parabola, SatisfiesBarkersEquation) {
     }
 }
 
-// A NaN or absurd argument must return (the iteration is capped) rather than hang.
+// Arguments that make no orbit give NaN, never a number that could be printed as a
+// position; valid but extreme ones give the anomaly's limit. Each call must also return:
+// the iterations are capped.
 struct AbsurdCase {
     const char *what;
-    double a, b;
-};
-const AbsurdCase kAbsurd[] = {
-    {"NaN time", NAN, 1.0},      {"NaN distance", 1.0, NAN},       {"huge time", 1e300, 1.0},
-    {"zero distance", 1.0, 0.0}, {"infinite time", INFINITY, 1.0},
+    double a, b, c;
+    double expected;  // NaN: the result must be NaN
+    double tol;
 };
 
-TEST(Parabola, AbsurdArgumentsReturn) {
-    for (const auto &c : kAbsurd) {
-        const double v = PARABOLA(c.a, c.b);
-        EXPECT_TRUE(std::isnan(v) || std::fabs(v) <= PI) << c.what;
+void CheckAbsurd(const char *routine, const AbsurdCase &c, double v) {
+    if (std::isnan(c.expected)) {
+        EXPECT_TRUE(std::isnan(v)) << routine << ", " << c.what << ": gave " << v;
+    } else {
+        EXPECT_NEAR(v, c.expected, c.tol) << routine << ", " << c.what;
     }
 }
 
-TEST(Kepler, AbsurdArgumentsReturn) {
-    const AbsurdCase cases[] = {{"NaN anomaly", NAN, 0.5},
-                                {"NaN eccentricity", 1.0, NAN},
-                                {"infinite anomaly", INFINITY, 0.5},
-                                {"e above 1", 0.3, 1.5}};
-    for (const auto &c : cases) {
-        const double v = KEPLER(c.a, c.b);
-        EXPECT_TRUE(std::isnan(v) || std::fabs(v) <= PI) << c.what;
-    }
+// PARABOLA(dt, q)
+const AbsurdCase kParabolaAbsurd[] = {
+    {"NaN time", NAN, 1.0, 0, NAN, 0},
+    {"NaN distance", 1.0, NAN, 0, NAN, 0},
+    {"zero distance", 1.0, 0.0, 0, NAN, 0},
+    {"negative distance", 1.0, -1.0, 0, NAN, 0},
+    {"infinite time", INFINITY, 1.0, 0, NAN, 0},
+    {"1e300 centuries after perihelion: pi", 1e300, 1.0, 0, PI, 1e-15},
+    {"1e300 centuries before perihelion: -pi", -1e300, 1.0, 0, -PI, 1e-15},
+    {"1e30 centuries: pi", 1e30, 1.0, 0, PI, 1e-12},
+};
+
+TEST(Parabola, AbsurdArguments) {
+    for (const auto &c : kParabolaAbsurd) CheckAbsurd("PARABOLA", c, PARABOLA(c.a, c.b));
+}
+
+// KEPLER(M, e)
+const AbsurdCase kKeplerAbsurd[] = {
+    {"NaN anomaly", NAN, 0.5, 0, NAN, 0},
+    {"NaN eccentricity", 1.0, NAN, 0, NAN, 0},
+    {"infinite anomaly", INFINITY, 0.5, 0, NAN, 0},
+    {"e above 1", 0.3, 1.5, 0, NAN, 0},
+    // A million turns and 1 rad is still 1 rad, to the 1e-9 rad the double keeps of it; the
+    // anomaly of M = 1, e = 0.5 from Newton's method run to convergence in Python.
+    {"1e6 turns + 1 rad, e = 0.5", 1e6 * TWOPI + 1, 0.5, 0, 2.030806214849156, 1e-8},
+};
+
+TEST(Kepler, AbsurdArguments) {
+    for (const auto &c : kKeplerAbsurd) CheckAbsurd("KEPLER", c, KEPLER(c.a, c.b));
 }
 
 // ---------------------------------------------------------------- NEARPARABOLA
@@ -220,13 +241,19 @@ TEST(NearParabola, AgreesWithSinhFormOverGrid) {
     }
 }
 
-TEST(NearParabola, AbsurdArgumentsReturn) {
-    const double v1 = NEARPARABOLA(NAN, 1.0, 1.5);
-    const double v2 = NEARPARABOLA(1.0, 1.0, NAN);
-    const double v3 = NEARPARABOLA(1e300, 1.0, 2.0);
-    EXPECT_TRUE(std::isnan(v1) || std::fabs(v1) <= PI);
-    EXPECT_TRUE(std::isnan(v2) || std::fabs(v2) <= PI);
-    EXPECT_TRUE(std::isnan(v3) || std::fabs(v3) <= PI);
+// NEARPARABOLA(dt, q, e); far from perihelion a hyperbola runs along its asymptote,
+// v -> acos(-1/e).
+const AbsurdCase kNearAbsurd[] = {
+    {"NaN time", NAN, 1.0, 1.5, NAN, 0},
+    {"NaN distance", 1.0, NAN, 1.5, NAN, 0},
+    {"NaN eccentricity", 1.0, 1.0, NAN, NAN, 0},
+    {"1e300 centuries, e = 2", 1e300, 1.0, 2.0, 2 * PI / 3, 1e-12},
+    {"-1e300 centuries, e = 2", -1e300, 1.0, 2.0, -2 * PI / 3, 1e-12},
+    {"1e30 centuries, e = 1.2", 1e30, 1.0, 1.2, std::acos(-1 / 1.2), 1e-12},
+};
+
+TEST(NearParabola, AbsurdArguments) {
+    for (const auto &c : kNearAbsurd) CheckAbsurd("NEARPARABOLA", c, NEARPARABOLA(c.a, c.b, c.c));
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ double PARABOLA(double dt, double q) {
     // s = tan(v/2) solves s^3 + 3s = W; W/3 lies beyond the root, where the cubic is
     // convex, so Newton descends to it without overshooting.
     double s = W / 3;
+    // Beyond this the cube of W / 3 overflows; the cube root of W lies beyond the root too.
+    if (std::fabs(W) > 1e100) s = std::cbrt(W);
     for (int step = 0; step < MAXSTEPS; ++step) {
         const double ds = (W - s * (s * s + 3)) / (3 * s * s + 3);
         s = s + ds;

@@ -118,11 +118,12 @@ TEST(Uranometria, ListedCases) {
     for (const ChartCase &c : kUranometria) EXPECT_EQ(URANOCHART(c.ra, c.dec), c.chart) << c.what;
 }
 
-// Right ascensions from 0h to just below 24h: a fine grid, the chart edges and the
-// doubles next to them, and the last doubles below 24h.
+// Right ascensions from 0h to just below 24h. Every chart edge of both atlases lies on a whole
+// minute of R.A. (the narrowest charts are 32 min wide), and between edges the chart does not
+// change; so every whole minute, the doubles next to it, and the last doubles below 24h.
 std::vector<double> RaSamples() {
     std::vector<double> ra;
-    for (int k = 0; k < 24 * 240; ++k) ra.push_back(k / 240.0);
+    for (int k = 0; k < 24 * 60; ++k) ra.push_back(k / 60.0);
     for (int k = 1; k < 24 * 60; ++k) {
         const double edge = k / 60.0;
         ra.push_back(std::nextafter(edge, 0.0));
@@ -133,9 +134,11 @@ std::vector<double> RaSamples() {
     return ra;
 }
 
+// Declinations from -90 to 90: every half degree (every band limit is one of them) and the
+// doubles on both sides of each limit; within a band the chart depends on R.A. only.
 std::vector<double> DecSamples() {
     std::vector<double> dec;
-    for (int k = -1800; k <= 1800; ++k) dec.push_back(k / 20.0);
+    for (int k = -180; k <= 180; ++k) dec.push_back(k / 2.0);
     const double limits[] = {84.5, 72.5, 61, 50, 39, 28, 17, 5.5, 18.5, 52, 90, 0};
     for (double l : limits) {
         for (double s : {1.0, -1.0}) {

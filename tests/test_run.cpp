@@ -328,6 +328,34 @@ TEST(Run, EncounterSection) {
     EXPECT_EQ(lines[1].substr(0, 28), rows[4].substr(0, 28));
 }
 
+// A designation with '/' as its first or second character is skipped in both passes: a twin of
+// Alpha on Alpha's track meets Alpha's objects only when its designation is not skipped.
+TEST(Run, SlashDesignationsSkippedInBothPasses) {
+    Scratch probe({{"COMET.DAT", kHeading + kAlpha}});
+    std::vector<std::string> rows = ROWS(probe.RUN("2026.0101 5 10 n\n").report);
+    ASSERT_EQ(rows.size(), 5u);
+    const std::string messier = OBJECTAT("M1", rows[2]);
+    const std::string orbit = " Twin 2026.0315 0.5 1.0 10 50 30 8 4\n";  // Alpha's
+    struct Case {
+        const char *desig;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"C/TST", false}, {"/X", false},  {"//", false},   {"P/", false},
+        {"TS/", true},    {"1P/X", true}, {"C-TST", true},
+    };
+    for (const Case &c : cases) {
+        Scratch s({{"COMET.DAT", kHeading + kAlpha + c.desig + orbit}, {"MESSIER.DAT", messier}});
+        RunResult r = s.RUN("2026.0101 5 10 y 1\n");
+        ASSERT_EQ(r.status, 0) << c.desig << r.err;
+        const std::string twin = std::string("Twin (") + c.desig + ").";
+        EXPECT_EQ(COUNT(r.report, "Ephemeris for Comet: " + twin), c.shown ? 1 : 0) << c.desig;
+        EXPECT_EQ(COUNT(r.report, "Encounters with Comet: " + twin), c.shown ? 1 : 0) << c.desig;
+        EXPECT_EQ(COUNT(r.report, "Encounters with Comet: Alpha (TST1)."), 1) << c.desig;
+        EXPECT_EQ(COUNT(r.report, "  M1("), c.shown ? 2 : 1) << c.desig;
+    }
+}
+
 TEST(Run, EncounterSectionWithoutObjects) {
     Scratch s({{"COMET.DAT", kHeading + kAlpha}, {"MESSIER.DAT", ""}});
     RunResult r = s.RUN("2026.0101 5 1 y 5\n");

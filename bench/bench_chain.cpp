@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "CALTOJD.h"
+#include "ELEMFILE.h"
 #include "HELIOGEO.h"
 #include "IO.h"
 #include "OBJPOS.h"
@@ -38,14 +39,11 @@ const char *const COMETS[] = {
 
 // Reads COMETS[kind] into ORBITEL with the run's reader and sets up the comet's first date.
 void LOADCOMET(int kind) {
-    static char text[256];
-    std::snprintf(text, sizeof text, "%s", COMETS[kind]);
-    IFP = fmemopen(text, std::strlen(text), "r");
-    ELEMENTPASS = 1;
-    RESETRECORDCOUNT();
-    if (IFP == nullptr || !INPUTDATA()) std::abort();
-    std::fclose(IFP);
-    IFP = nullptr;
+    // A line without a heading before it is read as the first record.
+    const tavrolin::ElementFile file = tavrolin::parse_element_text(COMETS[kind], "bench");
+    if (file.comets.empty()) std::abort();
+    ORBITEL = file.comets[0].el;
+    PERIDATE = file.comets[0].peridate;
     DECODEDATE(2026.0101 * READFACTOR, &TMPDATE);
     NOINTERVALS = DATES;
     DJD = 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "CALDATE.h"
 #include "CALTOJD.h"
 #include "JDTOCAL.h"
 #include "erfa.h"
@@ -41,8 +42,9 @@ const JdCase kJdCases[] = {
     {"last Julian instant 1582 Oct 4.0", 1582, 10, 4.0, 2299159.5},
     {"first Gregorian day 1582 Oct 15.0", 1582, 10, 15.0, 2299160.5},
     {"missing day 1582 Oct 10.0 taken as Gregorian", 1582, 10, 10.0, 2299155.5},
-    {"1582 Oct 4.5 taken as Gregorian", 1582, 10, 4.5, 2299150.0},
-    {"start date typed as 1582.1004", 1582, 10, 4.0000001, 2299149.5000001},
+    {"1582 Oct 4.5 still Julian", 1582, 10, 4.5, 2299160.0},
+    {"1582 Oct 4.99 still Julian", 1582, 10, 4.99, 2299160.49},
+    {"start date typed as 1582.1004", 1582, 10, 4.0000001, 2299159.5000001},
     {"1582 Sep 30.0 Julian", 1582, 9, 30.0, 2299155.5},
     {"837 Apr 10.3", 837, 4, 10.3, 2026871.8},
     {"333 Jan 27.5", 333, 1, 27.5, 1842713.0},
@@ -93,7 +95,8 @@ const CalCase kCalCases[] = {
     {"1582 Oct 4.0", 2299159.5, 1582, 10, 4.0, 0, 0, 0.0},
     {"1582 Oct 15.0", 2299160.5, 1582, 10, 15.0, 0, 0, 0.0},
     {"from missing 1582 Oct 10.0", 2299155.5, 1582, 9, 30.0, 0, 0, 0.0},
-    {"from 1582 Oct 4.5 (Gregorian)", 2299150.0, 1582, 9, 24.5, 12, 0, 0.0},
+    {"1582 Sep 24.5 (Julian)", 2299150.0, 1582, 9, 24.5, 12, 0, 0.0},
+    {"1582 Oct 4.5 (Julian)", 2299160.0, 1582, 10, 4.5, 12, 0, 0.0},
     {"1900 Mar 1.0", 2415079.5, 1900, 3, 1.0, 0, 0, 0.0},
     {"JD 0", 0.0, -4712, 1, 1.5, 12, 0, 0.0},
     {"-1000 Feb 29.0", 1355866.5, -1000, 2, 29.0, 0, 0, 0.0},
@@ -126,7 +129,8 @@ const RoundTripCase kRoundTrips[] = {
     {"1582 Oct 4.0 stays", 1582, 10, 4.0, 1582, 10, 4.0},
     {"1582 Oct 15.0 stays", 1582, 10, 15.0, 1582, 10, 15.0},
     {"missing 1582 Oct 10.0", 1582, 10, 10.0, 1582, 9, 30.0},
-    {"1582 Oct 4.5 (Gregorian)", 1582, 10, 4.5, 1582, 9, 24.5},
+    {"1582 Oct 4.5 stays (Julian)", 1582, 10, 4.5, 1582, 10, 4.5},
+    {"typed 1582.1004 stays", 1582, 10, 4.0000001, 1582, 10, 4.0000001},
     {"1900 Feb 29.0 (no Gregorian leap day)", 1900, 2, 29.0, 1900, 3, 1.0},
     {"1600 Feb 29.0 stays", 1600, 2, 29.0, 1600, 2, 29.0},
     {"1500 Feb 29.0 stays (Julian leap day)", 1500, 2, 29.0, 1500, 2, 29.0},
@@ -183,6 +187,52 @@ TEST(JdToCalendar, BackConversionFromJdZeroOn) {
         const double fromParts = whole + (date.HOUR + (date.MINUTE + date.SECOND / 60) / 60) / 24;
         ASSERT_NEAR(fromParts, date.DAY, 1e-9) << "jd " << jd;
         ASSERT_NEAR(CALENDARTOJD(&date), jd, 1e-8) << "jd " << jd;
+    }
+}
+
+// Every day of the calendar from -4712 January 1 to 32767 December 31 (the days 1582 October
+// 5 to 14 excepted, which never existed; CALDATE.h tells which days exist): each lies exactly
+// one day after the day before it, and converts back to itself.
+TEST(JdToCalendar, EveryDayFromTheFirstYearToTheLast) {
+    double previous = -1.5;  // -4712 January 1.0 is JD -0.5
+    long days = 0;
+    for (int y = -4712; y <= 32767; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            for (int d = 1; d <= 31; ++d) {
+                const DATEREC date = MakeDate(y, m, d);
+                if (!ISCALENDARDATE(&date)) continue;
+                const double jd = CALENDARTOJD(&date);
+                ASSERT_EQ(jd, previous + 1) << y << "-" << m << "-" << d;
+                DATEREC back{};
+                JDTOCALENDAR(jd, &back);
+                ASSERT_EQ(back.YEAR, y) << "jd " << jd;
+                ASSERT_EQ(back.MONTH, m) << "jd " << jd;
+                ASSERT_EQ(back.DAY, d) << "jd " << jd;
+                previous = jd;
+                ++days;
+            }
+        }
+    }
+    // The last day is ERFA's too.
+    EXPECT_EQ(previous, -0.5 + days - 1);
+    double djm0, djm;
+    ASSERT_EQ(eraCal2jd(32767, 12, 31, &djm0, &djm), 0);
+    EXPECT_EQ(previous, djm0 + djm);
+}
+
+// Julian dates across the switch of calendars, every eighth of a day from 1582 September 1
+// to November 30: to a calendar date and back to the same Julian date. The dates on October
+// 4 are Julian with any fraction of their day, October 15 follows them.
+TEST(JdToCalendar, AcrossTheCalendarSwitchAndBack) {
+    for (double jd = 2299136.5; jd < 2299227.5; jd += 0.125) {
+        DATEREC date{};
+        JDTOCALENDAR(jd, &date);
+        EXPECT_TRUE(ISCALENDARDATE(&date)) << "jd " << jd;
+        EXPECT_EQ(CALENDARTOJD(&date), jd) << "jd " << jd;
+        if (jd >= 2299159.5 && jd < 2299160.5) {
+            EXPECT_EQ(date.MONTH, 10) << "jd " << jd;
+            EXPECT_EQ(std::floor(date.DAY), 4) << "jd " << jd;
+        }
     }
 }
 

@@ -332,7 +332,9 @@ TEST(Earth, BuiltInTermsWhenTheFileFails) {
     };
     const std::string used = "; the built-in terms are used.\n";
     const Case cases[] = {
-        {"absent", false, "", "Cant Open EarthTrm.DAT.\n"},
+        {"absent", false, "",
+         "Cant Open EarthTrm.DAT.\nEARTHTRM.DAT: No such file or directory; the built-in terms are "
+         "used.\n"},
         {"empty", true, "", "EARTHTRM.DAT: only 0 of 621 numbers could be read" + used},
         {"300 numbers", true, ShortFile(300),
          "EARTHTRM.DAT: only 300 of 621 numbers could be read" + used},

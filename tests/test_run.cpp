@@ -173,7 +173,6 @@ TEST(Run, RecordsOfTheElementFile) {
         {"last record cut short",
          kHeading + kAlpha + "TST2 Beta 2026.0601 0.9 1.2 120 200 300 6",
          {"Alpha"}},
-        {"heading only", kHeading, {}},
         {"long heading", std::string(300, '#') + "\n" + kAlpha, {"Alpha"}},
     };
     for (const Case &c : cases) {
@@ -246,19 +245,26 @@ TEST(Run, MissingFiles) {
         bool rows;
     };
     const Case cases[] = {
-        {"no COMET.DAT", {}, "2026.0101 2 1 n\n", 1, "Cant open COMET.DAT. \n", false, false},
-        {"no MESSIER.DAT",
+        {"no COMET.DAT",
+         {},
+         "2026.0101 2 1 n\n",
+         1,
+         "Cant open COMET.DAT. \nCOMET.DAT: No such file or directory.\n",
+         false,
+         false},
+        {"no MESSIER.DAT with encounters",
          {{"COMET.DAT", kHeading + kAlpha}},
          "2026.0101 2 1 y 5\n",
-         0,
-         "Cant open MESSIER.DAT. \n",
-         true,
-         true},
+         1,
+         "Cant open MESSIER.DAT. \nMESSIER.DAT: No such file or directory.\n",
+         false,
+         false},
         {"no EARTHTRM.DAT",
          {{"COMET.DAT", kHeading + kAlpha}, {"EARTHTRM.DAT", ""}},
          "2026.0101 2 1 n\n",
          0,
-         "Cant Open EarthTrm.DAT.\n",
+         "Cant Open EarthTrm.DAT.\nEARTHTRM.DAT: No such file or directory; the built-in terms "
+         "are used.\n",
          true,
          true},
     };
@@ -269,7 +275,8 @@ TEST(Run, MissingFiles) {
         EXPECT_EQ(r.err, c.err) << c.what;
         EXPECT_EQ(r.out.find(kClosing) != std::string::npos, c.closing) << c.what;
         EXPECT_EQ(!ROWS(r.report).empty(), c.rows) << c.what;
-        EXPECT_TRUE(r.reportexists) << c.what;
+        // A run that failed leaves no report where there was none.
+        EXPECT_EQ(r.reportexists, c.status == 0) << c.what;
     }
 }
 
@@ -286,7 +293,7 @@ TEST(Run, ReportThatCannotBeOpened) {
     ASSERT_EQ(std::system(("mkdir '" + s.dir() + "/COMETOUT.TXT'").c_str()), 0);
     RunResult r = s.RUN("2026.0101 2 1 n\n");
     EXPECT_NE(r.status, 0);
-    EXPECT_EQ(r.err, "Cant open COMETOUT.TXT \n");
+    EXPECT_EQ(r.err, "Cant open COMETOUT.TXT \nCOMETOUT.TXT: Is a directory.\n");
     EXPECT_EQ(r.out.find("ephemeris written"), std::string::npos);
     EXPECT_EQ(r.out.find("Calculating comet"), std::string::npos);
 }

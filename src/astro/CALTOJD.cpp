@@ -15,7 +15,7 @@ double CALENDARTOJD(const DATEREC *date) {
     }
     const int a = y / 100;
     const bool gregorian = date->YEAR > 1582 || (date->YEAR == 1582 && date->MONTH > 10) ||
-                           (date->YEAR == 1582 && date->MONTH == 10 && date->DAY > 4.0);
+                           (date->YEAR == 1582 && date->MONTH == 10 && date->DAY >= 5.0);
     const int b = gregorian ? 2 - a + a / 4 : 0;
     return IP(365.25 * (y + 4716)) + IP(30.6001 * (m + 1)) + date->DAY + b - 1524.5;
 }

@@ -13,9 +13,9 @@
 //         since 0h) are read; HOUR, MINUTE and SECOND are ignored
 // Returns the Julian date, days.
 // Notes:
-// 1. The date is Gregorian after 1582 October 4.0, Julian up to it. The test is strict on
-//    DAY, so any instant after 0h of October 4 already counts as Gregorian, and the missing
-//    days October 5 to 14 are converted as Gregorian.
+// 1. The date is Julian up to the end of 1582 October 4 (every instant of that day, whatever
+//    its fraction), Gregorian from October 5.0 on; the days October 5 to 14 that never
+//    existed are converted as Gregorian.
 // 2. Nothing is validated (ISCALENDARDATE, CALDATE.h, does that): February 30 is March 2.
 //    The result is a true calendar conversion from Julian date 0 (-4712 January 1.5) on;
 //    the truncations toward zero make earlier results meaningless.

@@ -1,8 +1,11 @@
 // The reader of EARTHTRM.DAT.
 #include "EARTHTRM.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "DATAPATH.h"
 #include "IO.h"
@@ -45,9 +48,13 @@ void READEARTHTERMS() {
     }
     // Kept to the end of the program: the store is never freed.
     STORE = static_cast<EARTHTERMSET *>(block);
+    errno = 0;
     FILE *f = std::fopen(tavrolin::find_data_file("EARTHTRM.DAT").c_str(), "r");
     if (f == nullptr) {
+        const int err = errno != 0 ? errno : ENOENT;
         std::fputs("Cant Open EarthTrm.DAT.\n", stderr);
+        std::fprintf(stderr, "EARTHTRM.DAT: %s; the built-in terms are used.\n",
+                     std::strerror(err));
         return;
     }
     int numbers = 0;

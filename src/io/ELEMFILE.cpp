@@ -230,9 +230,9 @@ ElementFile parse_element_text(const std::string &text, const char *file_label) 
 }
 
 bool read_element_file(const std::string &path, const char *file_label, ElementFile *out,
-                       std::string *reason) {
+                       std::string *reason, bool *open_failed) {
     std::string text;
-    if (!read_text_file(path, FILELIMIT, &text, reason)) return false;
+    if (!read_text_file(path, FILELIMIT, &text, reason, open_failed)) return false;
     *out = parse_element_text(text, file_label);
     return true;
 }

@@ -90,9 +90,11 @@ ElementFile parse_element_text(const std::string &text, const char *file_label);
 //   out         filled when true is returned
 //   reason      when false is returned: the system's reason ("No such file or directory",
 //               "Is a directory") or "it is larger than 256 MiB"
+//   open_failed when not null: true when the file could not be opened, false when it opened
+//               (and then perhaps could not be read)
 // Returns false when the file cannot be opened or read. Reading stops at the first block
 // that holds a NUL byte, so /dev/zero ends at once, as a file that is not text.
 bool read_element_file(const std::string &path, const char *file_label, ElementFile *out,
-                       std::string *reason);
+                       std::string *reason, bool *open_failed = nullptr);
 
 }  // namespace tavrolin

@@ -55,9 +55,11 @@ std::vector<TextWord> split_words(const std::vector<TextLine> &lines, size_t fro
     return words;
 }
 
-bool read_text_file(const std::string &path, size_t limit, std::string *text, std::string *reason) {
+bool read_text_file(const std::string &path, size_t limit, std::string *text, std::string *reason,
+                    bool *open_failed) {
     errno = 0;
     FILE *f = std::fopen(path.c_str(), "rb");
+    if (open_failed != nullptr) *open_failed = f == nullptr;
     if (f == nullptr) {
         *reason = std::strerror(errno != 0 ? errno : ENOENT);
         return false;

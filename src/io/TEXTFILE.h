@@ -42,8 +42,11 @@ std::vector<std::string> words_of(const std::string &line);
 //   text    filled when true is returned
 //   reason  when false is returned: the system's reason (strerror) or "it is larger than N
 //           MiB"
+//   open_failed  when not null, set to true when the file could not be opened (false when it
+//           opened, whether or not it could then be read)
 // Reading stops after the first block of 64 KiB that holds a NUL byte, so a device such as
 // /dev/zero ends at once; the caller finds the NUL in text and refuses it as not text.
-bool read_text_file(const std::string &path, size_t limit, std::string *text, std::string *reason);
+bool read_text_file(const std::string &path, size_t limit, std::string *text, std::string *reason,
+                    bool *open_failed = nullptr);
 
 }  // namespace tavrolin

@@ -138,17 +138,19 @@ void CALCCLOSEAPPROACH() {
     std::fputs("   ====================================================================\n", OFP);
     std::fputs("\n\n", OFP);
 
-    ELEMENTPASS = 2;
-    if (!OPENELEMENTS()) return;
+    // The same records as the ephemeris pass, read once from COMET.DAT.
+    STARTPASS(2);
     SORTBYDEC();
     while (OUTPUTOK() && INPUTDATA()) {
         FOUNDOBJS = 0;
-        if (ORBITEL.DESIG[0] == '/' || ORBITEL.DESIG[1] == '/') continue;
+        if (SKIPPEDDESIG(ORBITEL.DESIG)) continue;
         STARTCOMET();
         // The ephemeris pass computed these rows already from the same elements; they are
-        // computed again only when they were not kept.
+        // computed again only when they were not kept. Rows the ephemeris pass refused (values
+        // that are not finite) are left out here too.
         FINDCOMET();
-        for (int row = 1; row <= NOINTERVALS; ++row) {
+        const int rows = std::min<int>(NOINTERVALS, ROWLIMIT());
+        for (int row = 1; row <= rows; ++row) {
             if (row > 1 && !ADVANCEDATE()) break;
             I = static_cast<int16_t>(row);
             double ra, dec, mag;
@@ -165,5 +167,5 @@ void CALCCLOSEAPPROACH() {
         }
     }
     BYDECINUSE = false;
-    CLOSEELEMENTS();
+    ENDPASS();
 }

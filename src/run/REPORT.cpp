@@ -115,13 +115,23 @@ void EPHEMERISCOMET() {
         COMETPOSITION();
         KEEPROW(row);
         // Absurd elements (a q of 1e300 AU, say) can overflow the position chain: a row of
-        // "nan" would tell nothing, and no atlas chart holds such a position.
-        if (!(std::isfinite(SGEO.RA) && std::isfinite(SGEO.DEC) && std::isfinite(SGEO.DELTA) &&
-              std::isfinite(DISTSUN) && std::isfinite(MAGNITUDE))) {
-            std::fprintf(stderr, "COMET.DAT (%s): the elements give no finite position on ",
-                         ORBITEL.DESIG);
+        // "nan" would tell nothing, and no atlas chart holds such a position. The encounter
+        // pass stops at the same row.
+        const char *what[5];
+        int bad = 0;
+        if (!std::isfinite(SGEO.RA)) what[bad++] = "R.A.";
+        if (!std::isfinite(SGEO.DEC)) what[bad++] = "declination";
+        if (!std::isfinite(SGEO.DELTA)) what[bad++] = "distance from the Earth";
+        if (!std::isfinite(DISTSUN)) what[bad++] = "distance from the Sun";
+        if (!std::isfinite(MAGNITUDE)) what[bad++] = "magnitude";
+        if (bad > 0) {
+            std::fprintf(stderr, "COMET.DAT (%s): the elements give no finite ", ORBITEL.DESIG);
+            for (int k = 0; k < bad; ++k)
+                std::fprintf(stderr, "%s%s", k == 0 ? "" : k == bad - 1 ? " or " : ", ", what[k]);
+            std::fputs(" on ", stderr);
             FWRITEDATE(stderr, &DATE);
             std::fputs("; the comet's rows stop there.\n", stderr);
+            LIMITROWS(row - 1);
             break;
         }
         FWRITEEPHEMROW();

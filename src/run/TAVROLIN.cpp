@@ -2,9 +2,12 @@
 // on request, and shut-down. All state of a run lives in the globals defined here.
 #include "TAVROLIN.h"
 
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
+#include "CALDATE.h"
 #include "CALTOJD.h"
 #include "DATAPATH.h"
 #include "EPOCHNOTE.h"
@@ -21,7 +24,6 @@ double DJD;
 char INCHAR;
 double FOV;
 FILE *OFP;
-FILE *IFP;
 char DUMMY[80];
 ORBITELREC ORBITEL;
 DATEREC PERIDATE;
@@ -48,7 +50,6 @@ double DECFIELD;
 
 int ELEMENTPASS;
 bool OUTPUTFAILED;
-bool INPUTFAILED;
 
 void HEADER() {
     std::puts("\n");
@@ -84,10 +85,13 @@ int ENDOFINPUT() {
 }  // namespace
 
 bool DIALOGUE() {
-    // A start outside the calendar the report can write is asked for again.
-    do {
+    // A start that is no calendar date at 0h, or that the report's calendar cannot write, is
+    // asked for again, as every other bad answer is: the rest of the line is dropped.
+    for (;;) {
         if (!READDATEOK("Enter starting date for ephemeris (YYYY.MMDD):", &DATE)) return false;
-    } while (!DATEINREACH(CALENDARTOJD(&DATE)));
+        if (STARTDATEOK(&DATE)) break;
+        FSKIPLINE(stdin);
+    }
     TMPDATE = DATE;
     if (!READINTOK("Number of positions : ", &NOINTERVALS)) return false;
     // The reader asks again for a step that is not a finite number of days.
@@ -104,53 +108,36 @@ bool DIALOGUE() {
             if (!READREALOK("   Enter close encounter field of view in degrees (1-10): ", &FOV))
                 return false;
         } while (!(FOV >= 1 && FOV < 11));
-        LOADNSDATA();
     }
     return true;
 }
 
-bool OPENELEMENTS() {
-    IFP = std::fopen(tavrolin::find_data_file("COMET.DAT").c_str(), "r");
-    if (IFP == nullptr) {
-        std::fputs("Cant open COMET.DAT. \n", stderr);
-        return false;
-    }
-    RESETRECORDCOUNT();
-    // The heading line is skipped whole: a long heading must not become the first record. Its
-    // first 79 characters are kept in DUMMY; the line end is looked for in what was read, not
-    // in the terminated copy, so a NUL byte in the heading does not end it early.
-    size_t kept = 0;
-    int c;
-    while ((c = std::getc(IFP)) != EOF && c != '\n')
-        if (kept < sizeof DUMMY - 1) DUMMY[kept++] = static_cast<char>(c);
-    DUMMY[kept] = '\0';
-    return true;
-}
-
-void CLOSEELEMENTS() {
-    // A read that failed (COMET.DAT a folder, an I/O error) would otherwise pass for the end
-    // of the file and leave comets out without a word.
-    if (std::ferror(IFP)) {
-        std::fputs("Cant read COMET.DAT. \n", stderr);
-        INPUTFAILED = true;
-    }
-    std::fclose(IFP);
+bool STARTDATEOK(const DATEREC *date) {
+    // The reader adds 0.0000001 day to the typed day; a fraction beyond that (and the
+    // rounding of the year's digits) is a time of day, and the rows are for 0h.
+    const double fraction = date->DAY - std::floor(date->DAY);
+    return ISCALENDARDATE(date) && fraction < 0.000001 && DATEINREACH(CALENDARTOJD(date));
 }
 
 bool OUTPUTOK() {
-    if (!OUTPUTFAILED && std::ferror(OFP)) OUTPUTFAILED = true;
+    if (!OUTPUTFAILED && std::ferror(OFP)) {
+        NOTEWRITEERROR();
+        OUTPUTFAILED = true;
+    }
     return !OUTPUTFAILED;
 }
 
 int MAIN() {
+    GUARDSTANDARDFILES();
+    // A console pipe closed early (tavrolin | head) must not end the run: the report is
+    // written in full, and what cannot reach the console is lost there only.
+    std::signal(SIGPIPE, SIG_IGN);
     HEADER();
     if (!DIALOGUE()) return ENDOFINPUT();
+    if (FOV > 0 && !LOADNSDATA()) return 1;
 
-    OFP = std::fopen("COMETOUT.TXT", "w");
-    if (OFP == nullptr) {
-        std::fputs("Cant open COMETOUT.TXT \n", stderr);
-        return 1;
-    }
+    if (!OPENREPORT()) return 1;
+    OUTPUTFAILED = false;
     // The report is written in large blocks: a big run writes tens of megabytes.
     static char reportbuffer[1 << 20];
     std::setvbuf(OFP, reportbuffer, _IOFBF, sizeof reportbuffer);
@@ -161,30 +148,29 @@ int MAIN() {
     SUNCACHERESET();
     POSSTORERESET();
 
-    ELEMENTPASS = 1;
-    if (!OPENELEMENTS()) {
-        std::fclose(OFP);
+    if (!LOADELEMENTS()) {
+        DISCARDREPORT();
+        return 1;
+    }
+    if (USABLECOMETS() == 0) {
+        STARTPASS(1);
+        ENDPASS();
+        std::fputs("COMET.DAT holds no comet that can be used.\n", stderr);
+        DISCARDREPORT();
         return 1;
     }
     // Elements far from their epoch are named once on standard error; the report is untouched.
     tavrolin::note_heading_epoch(stderr, DUMMY, CALENDARTOJD(&TMPDATE), NOINTERVALS, DJD);
+    STARTPASS(1);
     while (OUTPUTOK() && INPUTDATA()) {
-        if (ORBITEL.DESIG[0] == '/' || ORBITEL.DESIG[1] == '/') continue;
+        if (SKIPPEDDESIG(ORBITEL.DESIG)) continue;
         EPHEMERISCOMET();
     }
-    CLOSEELEMENTS();
+    ENDPASS();
 
     if (FOV > 0 && OUTPUTOK()) CALCCLOSEAPPROACH();
 
-    // A failed write shows at the latest when the report is flushed and closed.
-    const bool flushed = std::fflush(OFP) == 0;
-    const bool written = OUTPUTOK() && flushed;
-    const bool closed = std::fclose(OFP) == 0;
-    if (!(written && closed)) {
-        std::fputs("Cant write COMETOUT.TXT \n", stderr);
-        return 1;
-    }
-    if (INPUTFAILED) return 1;
+    if (!FINISHREPORT()) return 1;
     std::fputs(" .....ephemeris written to file: CometOut.txt\n\n", stdout);
     std::fputs("      Clear Skies.... Happy Comet Observing............vob'95.\n", stdout);
     return 0;

@@ -26,8 +26,7 @@ extern double DJD;            // days between positions
 extern char INCHAR;           // first character of the encounter answer
 extern double FOV;            // field of view for encounters, degrees; 0: no encounter pass
 extern FILE *OFP;             // the report COMETOUT.TXT
-extern FILE *IFP;             // the element file COMET.DAT
-extern char DUMMY[80];        // receives the heading line of COMET.DAT
+extern char DUMMY[80];        // the heading line of COMET.DAT, at most 79 characters
 extern ORBITELREC ORBITEL;    // elements of the current comet
 extern DATEREC PERIDATE;      // perihelion date of the current comet
 extern ORBITCONREC ORBITCON;  // orbit constants of the current comet
@@ -52,17 +51,24 @@ extern int16_t FOUNDOBJS;  // objects written so far for the current comet
 extern double DECFIELD;    // field radius, radians
 
 // ---- The routines of the run ----
-// The whole run; returns the exit status (0 after a complete run).
+// The whole run; returns the exit status: 0 after a complete run whose report replaced
+// COMETOUT.TXT, 1 when the run ended early (the previous COMETOUT.TXT is then left as it was,
+// unless it is no regular file and was written directly).
 int MAIN();
 void HEADER();
 void FHEADER();
-// Reads the next record of IFP into ORBITEL and PERIDATE; true when a usable record was read.
+// The next of the records kept from COMET.DAT (LOADELEMENTS, STARTPASS) into ORBITEL and
+// PERIDATE; false after the last. In the ephemeris pass the file's messages that come before
+// the record are printed first.
 bool INPUTDATA();
 void FWRITEHEADER2();
 void FWRITECOMETHEADER();
 void WRITEHEADER();
 void CALCMOTION(double ra, double dec);
-void LOADNSDATA();
+// Reads MESSIER.DAT (found on the data path) into NSOBJS and NSCOUNT, printing its messages.
+// False, after "Cant open MESSIER.DAT. " or "Cant read MESSIER.DAT. " and the reason, or after
+// saying that it is not a text file, when it cannot be used.
+bool LOADNSDATA();
 void CALCCLOSEAPPROACH();
 int CALCOPPS(DATEREC date, double ra, double dec, double mag, double fov);
 void FWRITEOBJHEADER1();

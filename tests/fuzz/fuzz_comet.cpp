@@ -1,6 +1,6 @@
-// Fuzz target: COMET.DAT as the ephemeris pass reads it. The input is the whole file; the
-// heading line is skipped as the run skips it, every record INPUTDATA accepts goes through
-// the position chain and the report writers for three rows, and the text goes to /dev/null.
+// Fuzz target: COMET.DAT as the run reads it. The input is the whole file; every record the
+// reader accepts goes through the position chain and the report writers for three rows, and
+// the text goes to /dev/null.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,17 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     DECODEDATE(2026.0101 * READFACTOR, &TMPDATE);
     NOINTERVALS = 3;
     DJD = 10;
-    ELEMENTPASS = 1;
-    if (!OPENELEMENTS()) return 0;
+    if (!LOADELEMENTS()) return 0;
+    STARTPASS(1);
     while (INPUTDATA()) {
         // What INPUTDATA lets through must be able to make an orbit.
         fuzz::CHECK(ORBITEL.PERIDIST > 0 && ORBITEL.ECCENTR >= 0);
         fuzz::CHECK(std::strlen(ORBITEL.DESIG) < sizeof ORBITEL.DESIG);
         fuzz::CHECK(std::strlen(ORBITEL.NAME) < sizeof ORBITEL.NAME);
-        if (ORBITEL.DESIG[0] == '/' || ORBITEL.DESIG[1] == '/') continue;
+        if (SKIPPEDDESIG(ORBITEL.DESIG)) continue;
         EPHEMERISCOMET();
     }
-    std::fclose(IFP);
-    IFP = nullptr;
+    ENDPASS();
     return 0;
 }

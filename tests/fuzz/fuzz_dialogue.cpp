@@ -23,12 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     NSCOUNT = 0;
     FOV = -1;
     if (DIALOGUE()) {
+        if (FOV > 0) fuzz::CHECK(LOADNSDATA());
         // A complete dialogue leaves answers the run can use.
         fuzz::CHECK(std::isfinite(DJD));
         const bool encounters = INCHAR == 'y' || INCHAR == 'Y';
         fuzz::CHECK(encounters ? FOV >= 1 && FOV < 11 : FOV == 0);
         fuzz::CHECK(encounters ? NSCOUNT == 2 : NSCOUNT == 0);
         fuzz::CHECK(TMPDATE.YEAR == DATE.YEAR && TMPDATE.MONTH == DATE.MONTH);
+        fuzz::CHECK(STARTDATEOK(&TMPDATE));
     }
     return 0;
 }

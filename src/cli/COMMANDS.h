@@ -8,5 +8,6 @@ namespace tavrolin::cli {
 
 // Add one line here and one in main.cpp's list for a new subcommand, e.g.
 //   Command add_tonight(CLI::App &parent, const GlobalOptions &global);
+Command add_chart(CLI::App &parent, const GlobalOptions &global);
 
 }  // namespace tavrolin::cli

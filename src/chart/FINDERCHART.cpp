@@ -1,0 +1,742 @@
+#include "FINDERCHART.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tavrolin {
+
+namespace {
+
+const double PI = 3.14159265358979323846;
+const double RAD = PI / 180.0;
+const double CAPTION_LINE = 17;
+
+struct Palette {
+    const char *bg, *fg, *star, *grid, *cline, *cname, *dso, *track, *label;
+};
+const Palette LIGHT = {"#ffffff", "#000000", "#000000", "#c0c0c0", "#8c8c8c",
+                       "#8c8c8c", "#303030", "#000000", "#000000"};
+const Palette DARK = {"#000000", "#ff4040", "#ff3030", "#5a1010", "#7a1c1c",
+                      "#8a2020", "#c02828", "#ff5050", "#ff4040"};
+
+std::string fmt(const char *f, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, v);
+    return buf;
+}
+
+double mag_range_label_round(double v) {
+    return std::round(v * 10.0) / 10.0;
+}
+
+Point add(Point a, Point b, double k) {
+    return {a.x + k * b.x, a.y + k * b.y};
+}
+
+Point unit(Point a) {
+    const double n = std::hypot(a.x, a.y);
+    return n > 0 ? Point{a.x / n, a.y / n} : Point{0, -1};
+}
+
+// The page direction of position angle pa at a sky position.
+Point page_direction(const Projection &proj, double ra, double dec, double pa, double step_deg) {
+    Point a, b;
+    double ra2, dec2;
+    offset_point(ra, dec, pa, step_deg, &ra2, &dec2);
+    if (!project(proj, ra, dec, &a) || !project(proj, ra2, dec2, &b)) return {0, -1};
+    return unit({b.x - a.x, b.y - a.y});
+}
+
+bool inside_frame(Point p) {
+    return p.x >= FRAME_X && p.x <= FRAME_X + FRAME_SIZE && p.y >= FRAME_Y &&
+           p.y <= FRAME_Y + FRAME_SIZE;
+}
+
+// The smallest step of the list that leaves at most max_lines lines over the span.
+double pick_step(const double *steps, int n, double span, double max_lines) {
+    for (int k = 0; k < n; ++k)
+        if (span / steps[k] <= max_lines) return steps[k];
+    return steps[n - 1];
+}
+
+std::string ra_text(double ra_deg) {
+    const long minutes = std::lround(ra_deg / 15.0 * 60.0) % (24 * 60);
+    char buf[32];
+    if (minutes % 60 == 0)
+        std::snprintf(buf, sizeof buf, "%ldh", minutes / 60);
+    else
+        std::snprintf(buf, sizeof buf, "%ldh%02ldm", minutes / 60, minutes % 60);
+    return buf;
+}
+
+std::string dec_text(double dec_deg) {
+    const long arcmin = std::lround(std::fabs(dec_deg) * 60.0);
+    const char sign = dec_deg < -1e-9 ? '-' : (arcmin == 0 ? ' ' : '+');
+    char buf[32];
+    if (arcmin % 60 == 0)
+        std::snprintf(buf, sizeof buf, "%c%ld\xC2\xB0", sign, arcmin / 60);
+    else
+        std::snprintf(buf, sizeof buf, "%c%ld\xC2\xB0%02ld'", sign, arcmin / 60, arcmin % 60);
+    std::string s = buf;
+    if (s[0] == ' ') s.erase(0, 1);
+    return s;
+}
+
+// Where a polyline first crosses the horizontal line y (between x0 and x1), or the vertical
+// line x; false when it does not.
+bool crossing(const std::vector<Point> &pl, bool horizontal, double c, double lo, double hi,
+              Point *at) {
+    for (size_t k = 1; k < pl.size(); ++k) {
+        const double a = horizontal ? pl[k - 1].y : pl[k - 1].x;
+        const double b = horizontal ? pl[k].y : pl[k].x;
+        if ((a - c) * (b - c) > 0 || a == b) continue;
+        const double t = (c - a) / (b - a);
+        const Point p = {pl[k - 1].x + t * (pl[k].x - pl[k - 1].x),
+                         pl[k - 1].y + t * (pl[k].y - pl[k - 1].y)};
+        const double o = horizontal ? p.x : p.y;
+        if (o >= lo && o <= hi) {
+            *at = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Polylines of the projected samples, split where a sample cannot be projected.
+void add_pieces(const Projection &proj, const std::vector<double> &ra,
+                const std::vector<double> &dec, std::vector<std::vector<Point>> *pieces) {
+    std::vector<Point> cur;
+    for (size_t k = 0; k < ra.size(); ++k) {
+        Point p;
+        if (project(proj, ra[k], dec[k], &p) && std::fabs(p.x) < 1e5 && std::fabs(p.y) < 1e5) {
+            cur.push_back(p);
+        } else {
+            if (cur.size() > 1) pieces->push_back(cur);
+            cur.clear();
+        }
+    }
+    if (cur.size() > 1) pieces->push_back(cur);
+}
+
+double auto_dso_limit(double field) {
+    if (field < 10) return 12;
+    if (field < 30) return 11;
+    if (field < 60) return 10;
+    return 8;
+}
+
+// The labels of the field, placed so that none covers another, the track or a symbol.
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+// The characters of a UTF-8 text (the continuation bytes do not count).
+size_t glyphs(const std::string &s) {
+    size_t n = 0;
+    for (unsigned char ch : s)
+        if ((ch & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// The box of a text of the given font size at p (the baseline) with an anchor; the width is
+// the average glyph of a sans-serif face, 0.6 of the size (plus any letter spacing).
+Box text_box(Point p, const std::string &text, const char *anchor, double size,
+             double spacing = 0) {
+    const double w = glyphs(text) * (0.6 * size + spacing);
+    const double x0 = anchor[0] == 's' ? p.x : (anchor[0] == 'e' ? p.x - w : p.x - w / 2);
+    return {x0, p.y - 0.8 * size, x0 + w, p.y + 0.2 * size};
+}
+
+class Occupancy {
+  public:
+    void take(const Box &b) { boxes_.push_back(b); }
+    void take_point(Point p, double r) { take({p.x - r, p.y - r, p.x + r, p.y + r}); }
+    // True (and the box taken) when the box lies inside the frame and meets no taken box.
+    bool claim(const Box &b) {
+        if (b.x0 < FRAME_X + 1 || b.x1 > FRAME_X + FRAME_SIZE - 1 || b.y0 < FRAME_Y + 1 ||
+            b.y1 > FRAME_Y + FRAME_SIZE - 1)
+            return false;
+        for (const Box &o : boxes_)
+            if (b.x0 < o.x1 && o.x0 < b.x1 && b.y0 < o.y1 && o.y0 < b.y1) return false;
+        take(b);
+        return true;
+    }
+
+  private:
+    std::vector<Box> boxes_;
+};
+
+// A label that waits for its place: the first of its candidate positions that is free.
+struct PendingLabel {
+    std::string text, attrs;
+    double size = 10, spacing = 0;
+    std::vector<std::pair<Point, const char *>> at;  // baseline point and anchor, in order
+};
+
+bool is_messier(const DeepSky &d) {
+    return d.name.size() > 2 && d.name[0] == 'M' && d.name[1] == ' ';
+}
+
+// Draws the symbol of one object and gives its label's candidate places (none when it cannot
+// be projected); the symbol's box is taken.
+PendingLabel draw_dso(Svg &svg, const Projection &proj, const DeepSky &d, double ppd,
+                      const Palette &c, Occupancy *occ) {
+    PendingLabel label;
+    Point p;
+    if (!project(proj, d.ra_deg, d.dec_deg, &p)) return label;
+    const double r = std::min(60.0, std::max(4.0, d.major_arcmin / 120.0 * ppd));
+    const std::string stroke =
+        std::string("fill=\"none\" stroke=\"") + c.dso + "\" stroke-width=\"0.9\"";
+    switch (d.type) {
+        case DsoType::galaxy: {
+            const double ratio =
+                d.major_arcmin > 0 && d.minor_arcmin > 0 ? d.minor_arcmin / d.major_arcmin : 0.5;
+            const Point dir =
+                page_direction(proj, d.ra_deg, d.dec_deg, d.pa_deg < 0 ? 0 : d.pa_deg, 0.05);
+            const double rot = std::atan2(dir.y, dir.x) / RAD;
+            svg.ellipse(p, r, std::max(1.6, r * ratio), rot, stroke);
+            break;
+        }
+        case DsoType::open_cluster:
+            svg.circle(p, r, stroke + " stroke-dasharray=\"2.5,1.8\"");
+            break;
+        case DsoType::globular:
+            svg.circle(p, r, stroke);
+            svg.line({p.x - r, p.y}, {p.x + r, p.y}, stroke);
+            svg.line({p.x, p.y - r}, {p.x, p.y + r}, stroke);
+            break;
+        case DsoType::planetary: {
+            const double s = std::max(3.0, r * 0.6);
+            svg.circle(p, s, stroke);
+            svg.line({p.x - 2 * s, p.y}, {p.x - s, p.y}, stroke);
+            svg.line({p.x + s, p.y}, {p.x + 2 * s, p.y}, stroke);
+            svg.line({p.x, p.y - 2 * s}, {p.x, p.y - s}, stroke);
+            svg.line({p.x, p.y + s}, {p.x, p.y + 2 * s}, stroke);
+            break;
+        }
+        case DsoType::nebula:
+            svg.rect(p.x - r, p.y - r, 2 * r, 2 * r, stroke);
+            break;
+        case DsoType::remnant:
+            svg.rect(p.x - r, p.y - r, 2 * r, 2 * r, stroke + " stroke-dasharray=\"2.5,1.8\"");
+            break;
+        case DsoType::other:
+            svg.line({p.x - 3, p.y - 3}, {p.x + 3, p.y + 3}, stroke);
+            svg.line({p.x - 3, p.y + 3}, {p.x + 3, p.y - 3}, stroke);
+            break;
+    }
+    occ->take_point(p, std::min(r, 12.0));
+    label.text = dso_label(d);
+    label.size = 8.5;
+    label.attrs = std::string("font-size=\"8.5\" fill=\"") + c.dso + "\" class=\"dso\"";
+    label.at = {{{p.x + r + 2, p.y + 3}, "start"},
+                {{p.x - r - 2, p.y + 3}, "end"},
+                {{p.x, p.y - r - 2}, "middle"},
+                {{p.x, p.y + r + 8.5}, "middle"}};
+    return label;
+}
+
+}  // namespace
+
+void track_centre(const std::vector<TrackPoint> &pts, double *ra_deg, double *dec_deg) {
+    double x = 0, y = 0, z = 0;
+    for (const TrackPoint &p : pts) {
+        x += std::cos(p.dec_deg * RAD) * std::cos(p.ra_deg * RAD);
+        y += std::cos(p.dec_deg * RAD) * std::sin(p.ra_deg * RAD);
+        z += std::sin(p.dec_deg * RAD);
+    }
+    const double n = std::sqrt(x * x + y * y + z * z);
+    if (pts.empty() || n < 1e-12) {
+        *ra_deg = pts.empty() ? 0 : pts[0].ra_deg;
+        *dec_deg = pts.empty() ? 0 : pts[0].dec_deg;
+        return;
+    }
+    double ra = std::atan2(y, x) / RAD;
+    if (ra < 0) ra += 360.0;
+    *ra_deg = ra;
+    *dec_deg = std::asin(z / n) / RAD;
+}
+
+double star_radius(double mag, double limit) {
+    const double d = std::max(0.0, limit - mag);
+    return 0.9 + 0.5 * std::pow(d, 1.2);
+}
+
+ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPoint> &marks,
+                              const std::vector<TrackPoint> &line_in, const ChartSky &sky,
+                              const ChartOptions &opt) {
+    ChartResult res;
+    const Palette &c = opt.dark ? DARK : LIGHT;
+    const std::vector<TrackPoint> &line = line_in.empty() ? marks : line_in;
+
+    // The field: centred on the track, wide enough for it with a margin.
+    track_centre(line, &res.centre_ra_deg, &res.centre_dec_deg);
+    double reach = 0;
+    for (const TrackPoint &p : line)
+        reach = std::max(
+            reach, separation_deg(res.centre_ra_deg, res.centre_dec_deg, p.ra_deg, p.dec_deg));
+    res.field_deg =
+        opt.field_deg > 0 ? opt.field_deg : std::min(180.0, std::max(5.0, 2.0 * reach * 1.2 + 1.0));
+    const double field = res.field_deg;
+    const double half = FRAME_SIZE / 2;
+    res.proj = make_projection(res.centre_ra_deg, res.centre_dec_deg, field, half, FRAME_X + half,
+                               FRAME_Y + half);
+    const Projection &proj = res.proj;
+    const double ppd = proj.scale * RAD;  // page units per degree at the centre
+
+    // The field's reach in declination and R.A., from its border (the extremes of both lie on
+    // it, unless a pole is inside).
+    double dec_lo = 90, dec_hi = -90, dra_lo = 180, dra_hi = -180;
+    for (int side = 0; side < 4; ++side)
+        for (int k = 0; k <= 100; ++k) {
+            const double t = FRAME_SIZE * k / 100.0;
+            Point p = side == 0   ? Point{FRAME_X + t, FRAME_Y}
+                      : side == 1 ? Point{FRAME_X + t, FRAME_Y + FRAME_SIZE}
+                      : side == 2 ? Point{FRAME_X, FRAME_Y + t}
+                                  : Point{FRAME_X + FRAME_SIZE, FRAME_Y + t};
+            double ra, dec;
+            unproject(proj, p, &ra, &dec);
+            dec_lo = std::min(dec_lo, dec);
+            dec_hi = std::max(dec_hi, dec);
+            double dra = std::fmod(ra - res.centre_ra_deg + 540.0, 360.0) - 180.0;
+            dra_lo = std::min(dra_lo, dra);
+            dra_hi = std::max(dra_hi, dra);
+        }
+    Point pole;
+    bool full_ra = false;
+    if (project(proj, 0, 90, &pole) && inside_frame(pole)) dec_hi = 90, full_ra = true;
+    if (project(proj, 0, -90, &pole) && inside_frame(pole)) dec_lo = -90, full_ra = true;
+    if (field > 170 || dra_hi - dra_lo > 300) full_ra = true;
+    if (full_ra) dra_lo = -180, dra_hi = 180;
+
+    // The deep-sky objects drawn: brighter than the limit (Messier objects always), near the
+    // field.
+    const double dso_limit = opt.dso_limit > 0 ? opt.dso_limit : auto_dso_limit(field);
+    std::vector<const DeepSky *> shown;
+    if (sky.deepsky != nullptr) {
+        for (const DeepSky &d : *sky.deepsky) {
+            if (!(d.mag <= dso_limit || is_messier(d))) continue;
+            Point p;
+            if (!project(proj, d.ra_deg, d.dec_deg, &p)) continue;
+            if (p.x < FRAME_X - 60 || p.x > FRAME_X + FRAME_SIZE + 60 || p.y < FRAME_Y - 60 ||
+                p.y > FRAME_Y + FRAME_SIZE + 60)
+                continue;
+            shown.push_back(&d);
+        }
+    }
+    // Messier objects, then the brighter, have the first claim on a place for their labels.
+    std::stable_sort(shown.begin(), shown.end(), [](const DeepSky *a, const DeepSky *b) {
+        if (is_messier(*a) != is_messier(*b)) return is_messier(*a);
+        return a->mag < b->mag;
+    });
+
+    // The stars drawn: brighter than the limit, inside the frame; when more than max_stars,
+    // the limit is raised to the magnitude of the last one kept (in steps of 0.1).
+    std::vector<std::pair<float, Point>> drawn;
+    res.star_limit = opt.star_limit;
+    if (sky.stars != nullptr) {
+        size_t first, last;
+        stars_in_dec_band(*sky.stars, dec_lo - 0.01, dec_hi + 0.01, &first, &last);
+        for (size_t k = first; k < last; ++k) {
+            const Star &s = (*sky.stars)[k];
+            if (s.mag > opt.star_limit) continue;
+            if (!full_ra) {
+                const double dra = std::fmod(s.ra_deg - res.centre_ra_deg + 540.0, 360.0) - 180.0;
+                if (dra < dra_lo - 0.01 || dra > dra_hi + 0.01) continue;
+            }
+            Point p;
+            if (!project(proj, s.ra_deg, s.dec_deg, &p) || !inside_frame(p)) continue;
+            drawn.push_back({s.mag, p});
+        }
+        std::stable_sort(drawn.begin(), drawn.end(),
+                         [](const std::pair<float, Point> &a, const std::pair<float, Point> &b) {
+                             return a.first > b.first;
+                         });
+        if (opt.max_stars > 0 && drawn.size() > opt.max_stars) {
+            const double kept = drawn[drawn.size() - opt.max_stars].first;
+            res.star_limit = std::floor(kept * 10.0) / 10.0 - 0.1;
+            while (!drawn.empty() && drawn.front().first > res.star_limit + 1e-6)
+                drawn.erase(drawn.begin(), std::find_if(drawn.begin(), drawn.end(),
+                                                        [&](const std::pair<float, Point> &x) {
+                                                            return x.first <= res.star_limit + 1e-6;
+                                                        }));
+        }
+        res.stars_drawn = drawn.size();
+    }
+
+    // The caption.
+    for (const TrackPoint &p : line) {
+        if (std::find(res.sa_charts.begin(), res.sa_charts.end(), p.sa2000) == res.sa_charts.end())
+            res.sa_charts.push_back(p.sa2000);
+        if (std::find(res.uran_charts.begin(), res.uran_charts.end(), p.uran) ==
+            res.uran_charts.end())
+            res.uran_charts.push_back(p.uran);
+    }
+    res.encounter_radius_deg = std::min(2.0, std::max(0.5, field / 10));
+    for (const DeepSky *d : shown) {
+        Encounter e;
+        e.sep_deg = 1e9;
+        for (const TrackPoint &p : line) {
+            const double s = separation_deg(d->ra_deg, d->dec_deg, p.ra_deg, p.dec_deg);
+            if (s < e.sep_deg) e.sep_deg = s, e.jd = p.jd;
+        }
+        if (e.sep_deg <= res.encounter_radius_deg) {
+            e.name = dso_label(*d);
+            res.encounters.push_back(e);
+        }
+    }
+    std::stable_sort(res.encounters.begin(), res.encounters.end(),
+                     [](const Encounter &a, const Encounter &b) { return a.jd < b.jd; });
+
+    double mag_lo = 1e9, mag_hi = -1e9, r_lo = 1e9, r_hi = 0, d_lo = 1e9, d_hi = 0;
+    for (const TrackPoint &p : marks) {
+        mag_lo = std::min(mag_lo, p.mag), mag_hi = std::max(mag_hi, p.mag);
+        r_lo = std::min(r_lo, p.r), r_hi = std::max(r_hi, p.r);
+        d_lo = std::min(d_lo, p.delta), d_hi = std::max(d_hi, p.delta);
+    }
+    auto join = [](const std::vector<int> &v) {
+        std::string s;
+        for (size_t k = 0; k < v.size(); ++k) s += (k ? ", " : "") + std::to_string(v[k]);
+        return s;
+    };
+    std::vector<std::string> cap;
+    cap.push_back("Comet " + comet.desig +
+                  (comet.name.empty() || comet.name == comet.desig ? "" : " (" + comet.name + ")") +
+                  " \xC2\xB7 " + iso_date(marks.front().jd) + " to " + iso_date(marks.back().jd) +
+                  (marks.size() > 1
+                       ? ", marks every " + fmt("%g", marks[1].jd - marks[0].jd) + " d at 0h UT"
+                       : ""));
+    std::string l2 = "Magnitude " + fmt("%.1f", mag_range_label_round(mag_lo)) + " to " +
+                     fmt("%.1f", mag_range_label_round(mag_hi)) + " (H " +
+                     fmt("%.1f", comet.absmag) + ", n " + fmt("%.1f", comet.slope) +
+                     ")"
+                     " \xC2\xB7 r " +
+                     fmt("%.2f", r_lo) + "-" + fmt("%.2f", r_hi) +
+                     " AU"
+                     " \xC2\xB7 \xCE\x94 " +
+                     fmt("%.2f", d_lo) + "-" + fmt("%.2f", d_hi) + " AU";
+    if (comet.peri_jd > 0) l2 += " \xC2\xB7 perihelion " + iso_date(comet.peri_jd);
+    cap.push_back(l2);
+    cap.push_back("Sky Atlas 2000.0 chart" + std::string(res.sa_charts.size() > 1 ? "s " : " ") +
+                  join(res.sa_charts) + " \xC2\xB7 Uranometria 2000.0 chart" +
+                  (res.uran_charts.size() > 1 ? "s " : " ") + join(res.uran_charts));
+    std::string enc = "Deep-sky objects within " + fmt("%.1f", res.encounter_radius_deg) +
+                      "\xC2\xB0 of the track: ";
+    if (res.encounters.empty()) enc += "none";
+    for (size_t k = 0; k < res.encounters.size() && k < 6; ++k)
+        enc += (k ? ", " : "") + res.encounters[k].name + " " +
+               fmt("%.1f", res.encounters[k].sep_deg) + "\xC2\xB0 on " +
+               day_month(res.encounters[k].jd, false);
+    if (res.encounters.size() > 6)
+        enc += " and " + std::to_string(res.encounters.size() - 6) + " more";
+    cap.push_back(enc);
+    cap.push_back(
+        "Field " + fmt("%.1f", field) +
+        "\xC2\xB0, stereographic, J2000.0, north up, east left"
+        " \xC2\xB7 stars to " +
+        fmt("%.1f", res.star_limit) + ", deep-sky to " + fmt("%g", dso_limit) +
+        " \xC2\xB7 tail away from the Sun on " + day_month(marks.front().jd, false) +
+        (comet.epoch.empty() ? std::string() : " \xC2\xB7 elements of epoch " + comet.epoch));
+    // Caption lines wrapped at about 112 characters, at the separators.
+    std::vector<std::string> lines_out;
+    for (const std::string &s : cap) {
+        std::string rest = s;
+        while (rest.size() > 112) {
+            size_t cut = rest.rfind(", ", 112);
+            const size_t dot = rest.rfind(" \xC2\xB7 ", 112);
+            if (dot != std::string::npos && (cut == std::string::npos || dot > cut)) cut = dot;
+            if (cut == std::string::npos || cut < 20) cut = 112;
+            lines_out.push_back(rest.substr(0, cut + 1));
+            rest = "    " + rest.substr(cut + 1);
+            while (rest.size() > 4 && rest[4] == ' ') rest.erase(4, 1);
+        }
+        lines_out.push_back(rest);
+    }
+    const double height = FRAME_Y + FRAME_SIZE + 34 + CAPTION_LINE * lines_out.size() + 44;
+
+    Svg svg(CHART_WIDTH, height, opt.inline_svg);
+    const std::string clip = opt.id + "-field";
+    svg.raw("<title>" +
+            xml_escape("Finder chart of comet " + comet.desig + " (" + comet.name + ")") +
+            "</title>\n");
+    svg.raw("<defs><clipPath id=\"" + clip + "\"><rect x=\"" + svg_num(FRAME_X) + "\" y=\"" +
+            svg_num(FRAME_Y) + "\" width=\"" + svg_num(FRAME_SIZE) + "\" height=\"" +
+            svg_num(FRAME_SIZE) + "\"/></clipPath></defs>\n");
+    svg.rect(0, 0, CHART_WIDTH, height, std::string("fill=\"") + c.bg + "\"");
+    svg.raw("<g clip-path=\"url(#" + clip + ")\">\n");
+
+    // The grid.
+    static const double DEC_STEPS[] = {0.25, 0.5, 1, 2, 5, 10, 15, 20, 30};
+    static const double RA_STEPS[] = {0.25, 0.5, 1.25, 2.5, 3.75, 5, 7.5, 15, 30, 45, 60, 90};
+    const double dec_step = pick_step(DEC_STEPS, 9, field, 8);
+    const double cosd = std::max(0.15, std::cos(res.centre_dec_deg * RAD));
+    const double ra_step =
+        full_ra ? pick_step(RA_STEPS, 12, 360, 12) : pick_step(RA_STEPS, 12, field / cosd, 8);
+    const std::string gridattr =
+        std::string("fill=\"none\" stroke=\"") + c.grid + "\" stroke-width=\"0.6\"";
+    struct GridLabel {
+        Point at;
+        std::string text;
+        bool ra;
+    };
+    std::vector<GridLabel> grid_labels, inner_labels;
+    for (double d = std::ceil(dec_lo / dec_step) * dec_step; d <= dec_hi + 1e-9; d += dec_step) {
+        if (std::fabs(d) >= 90 - 1e-9) continue;
+        std::vector<double> ra, dec;
+        for (int k = 0; k <= 240; ++k) {
+            ra.push_back(res.centre_ra_deg + dra_lo + (dra_hi - dra_lo) * k / 240.0);
+            dec.push_back(d);
+        }
+        std::vector<std::vector<Point>> pieces;
+        add_pieces(proj, ra, dec, &pieces);
+        bool labelled = false;
+        for (const auto &pl : pieces) {
+            svg.polyline(pl, gridattr);
+            Point at;
+            if (!labelled && crossing(pl, false, FRAME_X, FRAME_Y, FRAME_Y + FRAME_SIZE, &at)) {
+                grid_labels.push_back({at, dec_text(d), false});
+                labelled = true;
+            }
+        }
+        // A circle of declination wholly inside the frame (round a pole) is labelled at its
+        // lowest point.
+        for (const auto &pl : pieces) {
+            if (labelled) break;
+            const Point *low = nullptr;
+            for (const Point &q : pl)
+                if (inside_frame(q) && (low == nullptr || q.y > low->y)) low = &q;
+            if (low != nullptr) {
+                inner_labels.push_back({*low, dec_text(d), false});
+                labelled = true;
+            }
+        }
+    }
+    const double ra_first = std::ceil((res.centre_ra_deg + dra_lo) / ra_step) * ra_step;
+    for (double a = ra_first; a <= res.centre_ra_deg + dra_hi + 1e-9; a += ra_step) {
+        if (full_ra && a >= ra_first + 360 - 1e-9) break;
+        std::vector<double> ra, dec;
+        const double lo = std::max(-89.999, dec_lo), hi = std::min(89.999, dec_hi);
+        for (int k = 0; k <= 240; ++k) {
+            ra.push_back(a);
+            dec.push_back(lo + (hi - lo) * k / 240.0);
+        }
+        std::vector<std::vector<Point>> pieces;
+        add_pieces(proj, ra, dec, &pieces);
+        bool labelled = false;
+        const double a360 = std::fmod(std::fmod(a, 360.0) + 360.0, 360.0);
+        for (const auto &pl : pieces) {
+            svg.polyline(pl, gridattr);
+            Point at;
+            if (!labelled &&
+                (crossing(pl, true, FRAME_Y + FRAME_SIZE, FRAME_X, FRAME_X + FRAME_SIZE, &at) ||
+                 crossing(pl, true, FRAME_Y, FRAME_X, FRAME_X + FRAME_SIZE, &at))) {
+                grid_labels.push_back({at, ra_text(a360), true});
+                labelled = true;
+            }
+        }
+    }
+
+    // Constellation figures and names.
+    Occupancy occ;
+    std::vector<PendingLabel> constellation_labels, dso_labels;
+    const double near_deg = field * 0.75 + 25;
+    if (sky.constellations != nullptr) {
+        const std::string la =
+            std::string("fill=\"none\" stroke=\"") + c.cline + "\" stroke-width=\"0.8\"";
+        for (const FigureLine &f : sky.constellations->lines) {
+            for (size_t k = 1; k < f.ra.size(); ++k) {
+                if (separation_deg(res.centre_ra_deg, res.centre_dec_deg, f.ra[k - 1],
+                                   f.dec[k - 1]) > near_deg &&
+                    separation_deg(res.centre_ra_deg, res.centre_dec_deg, f.ra[k], f.dec[k]) >
+                        near_deg)
+                    continue;
+                Point a, b;
+                if (!project(proj, f.ra[k - 1], f.dec[k - 1], &a) ||
+                    !project(proj, f.ra[k], f.dec[k], &b))
+                    continue;
+                svg.line(a, b, la);
+            }
+        }
+        for (const ConstellationName &n : sky.constellations->names) {
+            Point p;
+            if (!project(proj, n.ra_deg, n.dec_deg, &p) || !inside_frame(p)) continue;
+            PendingLabel l;
+            for (char ch : n.name)
+                l.text += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+            l.size = 11;
+            l.spacing = 2;
+            l.attrs = std::string("font-size=\"11\" letter-spacing=\"2\" fill=\"") + c.cname +
+                      "\" class=\"constellation\"";
+            l.at = {{p, "middle"}, {{p.x, p.y - 14}, "middle"}, {{p.x, p.y + 14}, "middle"}};
+            constellation_labels.push_back(l);
+        }
+    }
+
+    // Deep-sky objects.
+    for (const DeepSky *d : shown) dso_labels.push_back(draw_dso(svg, proj, *d, ppd, c, &occ));
+
+    // Stars, faint first so bright discs lie on top.
+    const std::string sa = std::string("fill=\"") + c.star + "\" stroke=\"" + c.bg +
+                           "\" stroke-width=\"0.4\" class=\"star\"";
+    for (const auto &s : drawn) {
+        const double r = star_radius(s.first, res.star_limit);
+        svg.circle(s.second, r, sa);
+        if (r > 2.5) occ.take_point(s.second, r);
+    }
+
+    // The track: one polyline through the finer positions.
+    std::vector<Point> tl, mk;
+    for (const TrackPoint &p : line) {
+        Point q;
+        if (project(proj, p.ra_deg, p.dec_deg, &q)) tl.push_back(q);
+    }
+    for (const TrackPoint &p : marks) {
+        Point q;
+        if (!project(proj, p.ra_deg, p.dec_deg, &q)) q = {proj.cx, proj.cy};
+        mk.push_back(q);
+    }
+    for (const Point &q : tl) occ.take_point(q, 2.5);
+    svg.polyline(tl, std::string("fill=\"none\" stroke=\"") + c.track +
+                         "\" stroke-width=\"1.6\" stroke-linejoin=\"round\" class=\"track\"");
+
+    // The tail stub at the first date, away from the Sun.
+    const TrackPoint &t0 = marks.front();
+    const double tail_pa = std::fmod(
+        position_angle_deg(t0.ra_deg, t0.dec_deg, t0.sun_ra_deg, t0.sun_dec_deg) + 180.0, 360.0);
+    const Point tail =
+        page_direction(proj, t0.ra_deg, t0.dec_deg, tail_pa, std::max(0.01, field / 200));
+    {
+        const Point perp = {-tail.y, tail.x};
+        const Point p = mk.front();
+        svg.polygon({add(p, perp, 3.0), add(add(p, tail, 34), perp, 7),
+                     add(add(p, tail, 34), perp, -7), add(p, perp, -3.0)},
+                    std::string("fill=\"") + c.track +
+                        "\" fill-opacity=\"0.35\" stroke=\"none\" class=\"tail\"");
+        svg.circle(p, 3.6, std::string("fill=\"") + c.track + "\" class=\"coma\"");
+        for (double t = 0; t <= 34; t += 6) occ.take_point(add(p, tail, t), 3 + t * 4 / 34);
+    }
+
+    // Ticks and labels, or a motion arrow when the marks would crowd.
+    double page_len = 0;
+    for (size_t k = 1; k < mk.size(); ++k)
+        page_len += std::hypot(mk[k].x - mk[k - 1].x, mk[k].y - mk[k - 1].y);
+    const double spacing = mk.size() > 1 ? page_len / (mk.size() - 1) : 0;
+    std::vector<double> jds;
+    for (const TrackPoint &p : marks) jds.push_back(p.jd);
+    const double span = marks.back().jd - marks.front().jd;
+    const std::string la =
+        std::string("font-size=\"10\" fill=\"") + c.label + "\" class=\"tick-label\"";
+    auto normal_at = [&](size_t k) {
+        const Point a = mk[k > 0 ? k - 1 : k], b = mk[k + 1 < mk.size() ? k + 1 : k];
+        Point t = unit({b.x - a.x, b.y - a.y});
+        if (mk.size() < 2) t = {1, 0};
+        Point n = {-t.y, t.x};
+        if (n.x * tail.x + n.y * tail.y > 0) n = {-n.x, -n.y};  // labels away from the tail
+        return n;
+    };
+    auto put_label = [&](size_t k, const std::string &text) {
+        const Point n = normal_at(k);
+        const Point at = add(mk[k], n, 11);
+        const char *anchor = n.x > 0.35 ? "start" : (n.x < -0.35 ? "end" : "middle");
+        const Point base = {at.x, at.y + 3.5 + 3 * n.y};
+        svg.text(base, text, anchor, la);
+        occ.take(text_box(base, text, anchor, 10));
+    };
+    res.arrow = mk.size() > 1 && spacing < 5;
+    if (!res.arrow) {
+        LabelRule rule = label_rule_for_span(span);
+        std::vector<TickLabel> labels;
+        for (;;) {
+            labels = tick_labels(jds, rule);
+            double closest = 1e9;
+            for (size_t k = 1; k < labels.size(); ++k) {
+                const Point a = mk[labels[k - 1].mark], b = mk[labels[k].mark];
+                closest = std::min(closest, std::hypot(b.x - a.x, b.y - a.y));
+            }
+            if (closest >= 36 || rule == LabelRule::yearly) break;
+            rule = sparser(rule);
+        }
+        const std::string ta =
+            std::string("stroke=\"") + c.track + "\" stroke-width=\"1\" class=\"tick\"";
+        size_t next = 0;
+        for (size_t k = 0; k < mk.size(); ++k) {
+            const Point n = normal_at(k);
+            const bool labelled = next < labels.size() && labels[next].mark == k;
+            const double len = labelled ? 6 : 3.5;
+            svg.line(add(mk[k], n, -len), add(mk[k], n, len), ta);
+            if (labelled) {
+                put_label(k, labels[next].text);
+                ++next;
+            }
+        }
+        res.labels = labels;
+    } else {
+        // Motion arrow: the head at the last position, the first and last dates named.
+        Point dir = unit({mk.back().x - mk.front().x, mk.back().y - mk.front().y});
+        Point tip = mk.back();
+        const std::string aa = std::string("fill=\"none\" stroke=\"") + c.track +
+                               "\" stroke-width=\"1.4\" class=\"arrow\"";
+        if (page_len < 40) {
+            const Point from = mk.back();
+            tip = add(from, dir, 40);
+            svg.line(from, tip, aa);
+        }
+        const Point perp = {-dir.y, dir.x};
+        svg.polygon({tip, add(add(tip, dir, -9), perp, 4), add(add(tip, dir, -9), perp, -4)},
+                    std::string("fill=\"") + c.track + "\" class=\"arrow\"");
+        TickLabel a{0, day_month(jds.front(), true)};
+        TickLabel b{mk.size() - 1, day_month(jds.back(), true)};
+        put_label(a.mark, a.text);
+        put_label(b.mark, b.text);
+        res.labels = {a, b};
+    }
+    // The labels of the deep-sky objects and constellations where they find room.
+    for (const std::vector<PendingLabel> *list : {&dso_labels, &constellation_labels})
+        for (const PendingLabel &l : *list)
+            for (const auto &at : l.at)
+                if (occ.claim(text_box(at.first, l.text, at.second, l.size, l.spacing))) {
+                    svg.text(at.first, l.text, at.second, l.attrs);
+                    break;
+                }
+    svg.raw("</g>\n");
+
+    // The frame and the grid's labels.
+    svg.rect(FRAME_X, FRAME_Y, FRAME_SIZE, FRAME_SIZE,
+             std::string("fill=\"none\" stroke=\"") + c.fg + "\" stroke-width=\"1.2\"");
+    const std::string ga =
+        std::string("font-size=\"10\" fill=\"") + c.fg + "\" class=\"grid-label\"";
+    for (const GridLabel &g : grid_labels) {
+        if (g.ra)
+            svg.text({g.at.x, g.at.y < FRAME_Y + 1 ? FRAME_Y - 5 : FRAME_Y + FRAME_SIZE + 13},
+                     g.text, "middle", ga);
+        else
+            svg.text({FRAME_X - 4, g.at.y + 3.5}, g.text, "end", ga);
+    }
+    for (const GridLabel &g : inner_labels) svg.text({g.at.x, g.at.y + 12}, g.text, "middle", ga);
+    svg.text({FRAME_X + FRAME_SIZE / 2, FRAME_Y + 12}, "N", "middle", ga);
+    svg.text({FRAME_X + 8, FRAME_Y + FRAME_SIZE / 2 + 4}, "E", "middle", ga);
+
+    const std::string ca = std::string("font-size=\"12\" fill=\"") + c.fg + "\" class=\"caption\"";
+    double y = FRAME_Y + FRAME_SIZE + 34;
+    for (const std::string &s : lines_out) {
+        svg.text({FRAME_X, y}, s, "start", ca + " xml:space=\"preserve\"");
+        y += CAPTION_LINE;
+    }
+
+    // The stars' magnitude scale.
+    y += 8;
+    svg.text({FRAME_X, y + 4}, "Stars:", "start", ca);
+    double x = FRAME_X + 52;
+    for (int m = 0; m <= static_cast<int>(std::floor(res.star_limit)); ++m) {
+        const double r = star_radius(m, res.star_limit);
+        svg.circle({x + r, y}, r, std::string("fill=\"") + c.star + "\" class=\"scale\"");
+        svg.text({x + r, y + 20}, std::to_string(m), "middle",
+                 std::string("font-size=\"10\" fill=\"") + c.fg + "\"");
+        x += 2 * r + 14;
+    }
+    res.svg = svg.finish();
+    return res;
+}
+
+}  // namespace tavrolin

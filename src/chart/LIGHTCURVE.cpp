@@ -1,0 +1,134 @@
+#include "LIGHTCURVE.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "SVG.h"
+
+namespace tavrolin {
+
+namespace {
+std::string fmt(const char *f, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, v);
+    return buf;
+}
+
+// The smallest of 0.1, 0.25, 0.5, 1, 2, 5, 10, 20, 50, ... that cuts span into at most n steps.
+double nice_step(double span, double n) {
+    static const double BASE[] = {1, 2, 5};
+    const double small[] = {0.1, 0.25, 0.5};
+    for (double s : small)
+        if (span / s <= n) return s;
+    for (double decade = 1;; decade *= 10)
+        for (double b : BASE)
+            if (span / (b * decade) <= n || decade > 1e6) return b * decade;
+}
+}  // namespace
+
+std::string draw_light_curve(const ChartComet &comet, const std::vector<TrackPoint> &pts, bool dark,
+                             bool inline_svg) {
+    const double W = 800, H = 420, L = 60, R = 740, T = 40, B = 360;
+    const char *bg = dark ? "#000000" : "#ffffff";
+    const char *fg = dark ? "#ff4040" : "#000000";
+    const char *grid = dark ? "#5a1010" : "#d0d0d0";
+    const char *dist = dark ? "#b02a2a" : "#505050";
+    Svg svg(W, H, inline_svg);
+    svg.raw("<title>" + xml_escape("Light curve of comet " + comet.desig) + "</title>\n");
+    svg.rect(0, 0, W, H, std::string("fill=\"") + bg + "\"");
+    const std::string ta = std::string("font-size=\"11\" fill=\"") + fg + "\"";
+    if (pts.size() < 2) {
+        svg.text({W / 2, H / 2}, "too few dates for a light curve", "middle", ta);
+        return svg.finish();
+    }
+    const double j0 = pts.front().jd, j1 = pts.back().jd;
+    double mlo = 1e9, mhi = -1e9, amax = 0;
+    for (const TrackPoint &p : pts) {
+        mlo = std::min(mlo, p.mag), mhi = std::max(mhi, p.mag);
+        amax = std::max(amax, std::max(p.r, p.delta));
+    }
+    mlo = std::floor(mlo * 2 - 1e-9) / 2, mhi = std::ceil(mhi * 2 + 1e-9) / 2;
+    if (mhi - mlo < 1) mhi = mlo + 1;
+    const double mstep = nice_step(mhi - mlo, 10);
+    mlo = std::floor(mlo / mstep + 1e-9) * mstep, mhi = std::ceil(mhi / mstep - 1e-9) * mstep;
+    const double astep = nice_step(amax * 1.05, 8);
+    amax = std::ceil(amax * 1.05 / astep - 1e-9) * astep;
+    auto X = [&](double jd) { return L + (R - L) * (jd - j0) / (j1 - j0); };
+    auto Ym = [&](double m) { return T + (B - T) * (m - mlo) / (mhi - mlo); };  // bright up
+    auto Ya = [&](double a) { return B - (B - T) * a / amax; };
+
+    // Axes and grid.
+    const std::string ga = std::string("stroke=\"") + grid + "\" stroke-width=\"0.6\"";
+    for (double m = mlo; m <= mhi + 1e-9; m += mstep) {
+        svg.line({L, Ym(m)}, {R, Ym(m)}, ga);
+        svg.text({L - 6, Ym(m) + 4}, fmt("%.1f", m), "end", ta);
+    }
+    for (double a = 0; a <= amax + 1e-9; a += astep)
+        svg.text({R + 6, Ya(a) + 4}, fmt(astep < 0.25 ? "%.1f" : (astep < 1 ? "%.2f" : "%.0f"), a),
+                 "start", std::string("font-size=\"11\" fill=\"") + dist + "\"");
+    const std::vector<double> jds = day_marks(j0, j1);
+    LabelRule rule = label_rule_for_span(j1 - j0);
+    std::vector<TickLabel> labels;
+    for (;;) {
+        labels = tick_labels(jds, rule);
+        if (labels.size() <= 12 || rule == LabelRule::yearly) break;
+        rule = sparser(rule);
+    }
+    for (const TickLabel &t : labels) {
+        const double x = X(jds[t.mark]);
+        svg.line({x, T}, {x, B}, ga);
+        svg.text({x, B + 16}, t.text, "middle", ta + " class=\"tick-label\"");
+    }
+    svg.rect(L, T, R - L, B - T,
+             std::string("fill=\"none\" stroke=\"") + fg + "\" stroke-width=\"1\"");
+    svg.text({20, (T + B) / 2}, "magnitude", "middle",
+             ta + " transform=\"rotate(-90 20 " + fmt("%.2f", (T + B) / 2) + ")\"");
+    svg.text({785, (T + B) / 2}, "AU", "middle",
+             std::string("font-size=\"11\" fill=\"") + dist + "\" transform=\"rotate(90 785 " +
+                 fmt("%.2f", (T + B) / 2) + ")\"");
+
+    // The curves.
+    std::vector<Point> m, r, d;
+    for (const TrackPoint &p : pts) {
+        m.push_back({X(p.jd), Ym(p.mag)});
+        r.push_back({X(p.jd), Ya(p.r)});
+        d.push_back({X(p.jd), Ya(p.delta)});
+    }
+    svg.polyline(r, std::string("fill=\"none\" stroke=\"") + dist +
+                        "\" stroke-width=\"1.2\" stroke-dasharray=\"6,3\" class=\"r\"");
+    svg.polyline(d, std::string("fill=\"none\" stroke=\"") + dist +
+                        "\" stroke-width=\"1.2\" stroke-dasharray=\"1.5,2.5\" class=\"delta\"");
+    svg.polyline(m, std::string("fill=\"none\" stroke=\"") + fg +
+                        "\" stroke-width=\"2\" class=\"magnitude\"");
+
+    std::string title =
+        "Comet " + comet.desig +
+        (comet.name.empty() || comet.name == comet.desig ? "" : " (" + comet.name + ")") +
+        ": predicted magnitude H + 5 log \xCE\x94 + 2.5 n log r, H " + fmt("%.1f", comet.absmag) +
+        ", n " + fmt("%.1f", comet.slope);
+    if (comet.peri_jd >= j0 && comet.peri_jd <= j1) {
+        const double x = X(comet.peri_jd);
+        svg.line({x, T}, {x, B},
+                 std::string("stroke=\"") + fg +
+                     "\" stroke-width=\"1\" stroke-dasharray=\"4,2\" class=\"perihelion\"");
+        svg.text({x + 4, T + 12}, "perihelion " + day_month(comet.peri_jd, false), "start", ta);
+    } else if (comet.peri_jd > 0) {
+        title += "; perihelion " + iso_date(comet.peri_jd);
+    }
+    svg.text({L, 24}, title, "start", std::string("font-size=\"13\" fill=\"") + fg + "\"");
+    // Legend.
+    const double ly = B + 40;
+    svg.line({L, ly}, {L + 30, ly}, std::string("stroke=\"") + fg + "\" stroke-width=\"2\"");
+    svg.text({L + 36, ly + 4}, "magnitude (left)", "start", ta);
+    svg.line({L + 170, ly}, {L + 200, ly},
+             std::string("stroke=\"") + dist + "\" stroke-width=\"1.2\" stroke-dasharray=\"6,3\"");
+    svg.text({L + 206, ly + 4}, "r, from the Sun (AU, right)", "start", ta);
+    svg.line(
+        {L + 400, ly}, {L + 430, ly},
+        std::string("stroke=\"") + dist + "\" stroke-width=\"1.2\" stroke-dasharray=\"1.5,2.5\"");
+    svg.text({L + 436, ly + 4}, "\xCE\x94, from the Earth (AU, right)", "start", ta);
+    return svg.finish();
+}
+
+}  // namespace tavrolin

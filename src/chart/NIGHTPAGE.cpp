@@ -1,0 +1,78 @@
+#include "NIGHTPAGE.h"
+
+#include "SVG.h"
+
+namespace tavrolin {
+
+namespace {
+std::string strip_declaration(const std::string &svg) {
+    if (svg.compare(0, 5, "<?xml") != 0) return svg;
+    const size_t end = svg.find("?>");
+    if (end == std::string::npos) return svg;
+    size_t start = end + 2;
+    while (start < svg.size() && (svg[start] == '\n' || svg[start] == '\r')) ++start;
+    return svg.substr(start);
+}
+
+const char *SCRIPT = R"JS(<script>
+document.querySelectorAll('table.sortable th').forEach(function (th, col) {
+  th.addEventListener('click', function () {
+    var body = th.closest('table').tBodies[0];
+    var rows = Array.prototype.slice.call(body.rows);
+    var up = th.getAttribute('data-order') !== 'up';
+    th.closest('tr').querySelectorAll('th').forEach(function (h) { h.removeAttribute('data-order'); });
+    th.setAttribute('data-order', up ? 'up' : 'down');
+    function key(r) {
+      var t = r.cells[col].textContent.trim(), n = parseFloat(t.replace(/[^0-9.+-]/g, ''));
+      return /^[-+]?[0-9]/.test(t) && !isNaN(n) ? n : t.toLowerCase();
+    }
+    rows.sort(function (a, b) {
+      var x = key(a), y = key(b);
+      if (typeof x !== typeof y) { x = String(x); y = String(y); }
+      return (x < y ? -1 : x > y ? 1 : 0) * (up ? 1 : -1);
+    });
+    rows.forEach(function (r) { body.appendChild(r); });
+  });
+});
+</script>
+)JS";
+}  // namespace
+
+void write_night_page(std::ostream &out, const std::string &title, const std::string &subtitle,
+                      const PageTable &table, const std::vector<PageComet> &comets, bool dark) {
+    const char *bg = dark ? "#000000" : "#ffffff";
+    const char *fg = dark ? "#ff4040" : "#000000";
+    const char *rule = dark ? "#5a1010" : "#c0c0c0";
+    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        << "<title>" << xml_escape(title) << "</title>\n<style>\n"
+        << "body{background:" << bg << ";color:" << fg
+        << ";font-family:'DejaVu Sans',Arial,sans-serif;margin:1.5em;}\n"
+        << "table{border-collapse:collapse;margin:1em 0;}\n"
+        << "th,td{border-bottom:1px solid " << rule << ";padding:0.25em 0.7em;text-align:right;}\n"
+        << "th{cursor:pointer;user-select:none;}\nth[data-order=up]::after{content:' \\25B2';}\n"
+        << "th[data-order=down]::after{content:' \\25BC';}\n"
+        << "td:first-child,th:first-child{text-align:left;}\n"
+        << "section{margin:2em 0;}\nsvg{max-width:100%;height:auto;display:block;margin:0.5em 0;}\n"
+        << "</style>\n</head>\n<body>\n<h1>" << xml_escape(title) << "</h1>\n";
+    if (!subtitle.empty()) out << "<p>" << xml_escape(subtitle) << "</p>\n";
+    out << "<table class=\"sortable\">\n<thead><tr>";
+    for (const std::string &h : table.headers) out << "<th>" << xml_escape(h) << "</th>";
+    out << "</tr></thead>\n<tbody>\n";
+    for (const auto &row : table.rows) {
+        out << "<tr>";
+        for (const std::string &cell : row) out << "<td>" << xml_escape(cell) << "</td>";
+        out << "</tr>\n";
+    }
+    out << "</tbody>\n</table>\n";
+    if (table.rows.empty()) out << "<p>No comet in the table.</p>\n";
+    for (const PageComet &c : comets) {
+        out << "<section>\n<h2>" << xml_escape(c.heading) << "</h2>\n";
+        if (!c.chart_svg.empty()) out << strip_declaration(c.chart_svg);
+        if (!c.light_curve_svg.empty()) out << strip_declaration(c.light_curve_svg);
+        out << "</section>\n";
+    }
+    out << SCRIPT << "</body>\n</html>\n";
+}
+
+}  // namespace tavrolin

@@ -1,0 +1,170 @@
+#include "TRACK.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "CALTOJD.h"
+#include "CONSTANTS.h"
+#include "GENERAL.h"
+#include "HELIOGEO.h"
+#include "JDTOCAL.h"
+#include "OBJPOS.h"
+#include "PHYS.h"
+#include "STRCHRTS.h"
+#include "SUNPOSHI.h"
+
+namespace tavrolin {
+
+namespace {
+const char *const MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+void calendar(double jd, int *y, int *m, int *d) {
+    DATEREC date{};
+    JDTOCALENDAR(jd, &date);
+    *y = date.YEAR;
+    *m = date.MONTH;
+    *d = static_cast<int>(std::floor(date.DAY + 1e-9));
+}
+}  // namespace
+
+TrackPoint comet_at(const ORBITELREC &el, double jd) {
+    TrackPoint p;
+    p.jd = jd;
+    const double T = JDTOT(jd);
+    double rsun[3], rhelio[3];
+    SUNRECTCO(T, 0, 0.0, rsun);
+    ORBITCONREC con;
+    CALCORBITCON(&el, OBLIQUITY2000, &con);
+    GEOPOSREC geo;
+    POSRECTCO(T, &el, &con, rhelio);
+    RECTHELIOTOGEO(rhelio, rsun, &geo);
+    POSRECTCO(T - geo.DELTA * LIGHTTIME, &el, &con, rhelio);
+    RECTHELIOTOGEO(rhelio, rsun, &geo);
+    double sum = 0;
+    for (int j = 0; j < 3; ++j) sum = sum + rhelio[j] * rhelio[j];
+    p.r = std::sqrt(sum);
+    p.delta = geo.DELTA;
+    p.mag = COMETMAGNITUDE(geo.DELTA, p.r, el.ABSMAG, el.SLOPE);
+    p.ra_deg = geo.RA * RADTODEG;
+    p.dec_deg = geo.DEC * RADTODEG;
+    double sun[3];
+    RECTTOSPH(rsun, sun);
+    p.sun_ra_deg = sun[0] * RADTODEG;
+    p.sun_dec_deg = sun[1] * RADTODEG;
+    if (p.ra_deg >= 360) p.ra_deg -= 360;  // an R.A. a hair below 2 pi rounds up to 360
+    p.ok = std::isfinite(p.ra_deg) && std::isfinite(p.dec_deg) && std::isfinite(p.r) &&
+           std::isfinite(p.delta) && std::isfinite(p.mag) && p.ra_deg >= 0 && p.ra_deg < 360;
+    if (p.ok) {
+        // The report's own arguments, so a chart number on a boundary agrees with it.
+        p.sa2000 = SKYATLAS2K(geo.RA * RADTOHOURS, geo.DEC * RADTODEG);
+        p.uran = URANOCHART(geo.RA * RADTOHOURS, geo.DEC * RADTODEG);
+    }
+    return p;
+}
+
+std::vector<TrackPoint> comet_track(const ORBITELREC &el, double jd0, double jd1, double step) {
+    std::vector<TrackPoint> out;
+    if (!(step > 0) || !(jd1 >= jd0)) return out;
+    const double n = std::floor((jd1 - jd0) / step + 1e-6);
+    for (double k = 0; k <= n; ++k) {
+        TrackPoint p = comet_at(el, jd0 + k * step);
+        if (p.ok) out.push_back(p);
+    }
+    return out;
+}
+
+std::vector<double> day_marks(double jd0, double jd1) {
+    std::vector<double> out;
+    for (double jd = std::ceil(jd0 - 0.5 - 1e-9) + 0.5; jd <= jd1 + 1e-9; jd += 1)
+        out.push_back(jd);
+    return out;
+}
+
+std::string iso_date(double jd) {
+    int y, m, d;
+    calendar(jd, &y, &m, &d);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    return buf;
+}
+
+std::string day_month(double jd, bool with_year) {
+    int y, m, d;
+    calendar(jd, &y, &m, &d);
+    char buf[32];
+    if (with_year)
+        std::snprintf(buf, sizeof buf, "%d %s %d", d, MONTHS[m - 1], y);
+    else
+        std::snprintf(buf, sizeof buf, "%d %s", d, MONTHS[m - 1]);
+    return buf;
+}
+
+LabelRule label_rule_for_span(double days) {
+    if (days <= 15) return LabelRule::every_mark;
+    if (days <= 70) return LabelRule::weekly;
+    return LabelRule::monthly;
+}
+
+LabelRule sparser(LabelRule rule) {
+    switch (rule) {
+        case LabelRule::every_mark:
+            return LabelRule::weekly;
+        case LabelRule::weekly:
+            return LabelRule::monthly;
+        case LabelRule::monthly:
+            return LabelRule::two_monthly;
+        case LabelRule::two_monthly:
+            return LabelRule::quarterly;
+        default:
+            return LabelRule::yearly;
+    }
+}
+
+std::vector<TickLabel> tick_labels(const std::vector<double> &marks, LabelRule rule) {
+    std::vector<TickLabel> out;
+    if (marks.empty()) return out;
+    int months_apart = 1;
+    if (rule == LabelRule::two_monthly) months_apart = 2;
+    if (rule == LabelRule::quarterly) months_apart = 3;
+    if (rule == LabelRule::yearly) months_apart = 12;
+    int y0, m0, d0;
+    calendar(marks[0], &y0, &m0, &d0);
+    int last_y = 0, last_m = 0, last_month_index = 0;
+    for (size_t k = 0; k < marks.size(); ++k) {
+        int y, m, d;
+        calendar(marks[k], &y, &m, &d);
+        const int month_index = (y - y0) * 12 + (m - m0);
+        bool take = k == 0;
+        if (!take) {
+            switch (rule) {
+                case LabelRule::every_mark:
+                    take = true;
+                    break;
+                case LabelRule::weekly: {
+                    const double weeks = (marks[k] - marks[0]) / 7.0;
+                    take = std::fabs(weeks - std::round(weeks)) < 1e-6;
+                    break;
+                }
+                default:
+                    take = month_index != last_month_index && month_index % months_apart == 0;
+            }
+        }
+        if (!take) continue;
+        TickLabel t;
+        t.mark = k;
+        if (k == 0 || y != last_y)
+            t.text = day_month(marks[k], true);
+        else if (m != last_m)
+            t.text = day_month(marks[k], false);
+        else
+            t.text = std::to_string(d);
+        out.push_back(t);
+        last_y = y;
+        last_m = m;
+        last_month_index = month_index;
+    }
+    return out;
+}
+
+}  // namespace tavrolin

@@ -1,0 +1,65 @@
+// A comet's track for the charts: positions from the same units, in the same order, as the
+// rows of the classic report, and the rules for labelling the dates along it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "RECORDS.h"
+
+namespace tavrolin {
+
+// The comet at one date, as a report row gives it.
+struct TrackPoint {
+    double jd = 0;                   // Julian date of the position (the report's "0h UT" dates)
+    double ra_deg = 0, dec_deg = 0;  // geocentric, light-time corrected, J2000.0; R.A. 0-360
+    double r = 0, delta = 0;         // distances from the Sun and the Earth, AU
+    double mag = 0;                  // H + 5 log delta + 2.5 n log r
+    double sun_ra_deg = 0, sun_dec_deg = 0;  // the Sun, geocentric, J2000.0
+    int sa2000 = 0, uran = 0;                // Sky Atlas 2000.0 and Uranometria 2000.0 charts
+    bool ok = false;                         // false when the elements give no finite position
+};
+
+// The comet of el at the Julian date jd: the Sun SUNRECTCO(T, 0, 0), the orbit constants
+// for the mean obliquity of J2000.0, the heliocentric position POSRECTCO, one light-time
+// step, the geocentric place RECTHELIOTOGEO, the magnitude COMETMAGNITUDE and the atlas
+// charts SKYATLAS2K and URANOCHART, exactly as the classic run chains them.
+TrackPoint comet_at(const ORBITELREC &el, double jd);
+
+// The comet at jd0, jd0 + step, ... up to jd1 (included within a millionth of a step).
+//   step  days, above 0
+// Points whose position is not finite are left out.
+std::vector<TrackPoint> comet_track(const ORBITELREC &el, double jd0, double jd1, double step);
+
+// The Julian dates of 0h of every day from jd0 to jd1 (both included when they are 0h), for
+// date axes; empty when jd1 < jd0.
+std::vector<double> day_marks(double jd0, double jd1);
+
+// "2026-12-23" for a Julian date (its calendar day, the time of day dropped).
+std::string iso_date(double jd);
+// "23 Dec" / "23 Dec 2026".
+std::string day_month(double jd, bool with_year);
+
+// How often the dates along a track are labelled, from every mark to once a year.
+enum class LabelRule { every_mark, weekly, monthly, two_monthly, quarterly, yearly };
+
+// The rule for a span of the given days: every mark up to 15 days, weekly up to 70, monthly
+// beyond (the common finder-chart convention).
+LabelRule label_rule_for_span(double days);
+// The next sparser rule (yearly stays yearly).
+LabelRule sparser(LabelRule rule);
+
+// A label at one mark of the track.
+struct TickLabel {
+    size_t mark = 0;   // index into the marks
+    std::string text;  // "23 Dec 2026", "1 Jan", "24"
+};
+
+// The labels of the marks (Julian dates, ascending) under a rule. every_mark labels each
+// mark; weekly each mark a whole number of weeks after the first; monthly (and the sparser
+// ones) the first mark and the first mark of each new month (of every 2nd, 3rd, 12th month
+// counted from the first). The first label carries the year, a label in a new month names
+// the month (and the year when that changes), the others are day numbers.
+std::vector<TickLabel> tick_labels(const std::vector<double> &marks, LabelRule rule);
+
+}  // namespace tavrolin

@@ -1,0 +1,240 @@
+// tavrolin chart as a user runs it: the SVGs are well-formed and render, the caption's atlas
+// charts are the classic report's for the same dates, the comet is chosen by designation or
+// name, and every failure says why with the right status.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ELEMFILE.h"
+#include "TRACK.h"
+#include "runharness.h"
+
+namespace {
+
+using harness::READFILE;
+using harness::Scratch;
+using harness::SHIPPED;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs "tavrolin ARGS" in the folder, the shipped data found through TAVROLIN_DATA.
+Outcome Chart(const Scratch &s, const std::string &args) {
+    const std::string cmd = "cd '" + s.dir() + "' && TAVROLIN_DATA='" + TAVROLIN_DATA_DIR +
+                            "' timeout 60 " + TAVROLIN_EXE + " " + args +
+                            " >stdout.txt 2>stderr.txt";
+    const int rc = std::system(cmd.c_str());
+    Outcome r;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.out = READFILE(s.dir() + "/stdout.txt");
+    r.err = READFILE(s.dir() + "/stderr.txt");
+    return r;
+}
+
+// The caption of a chart as one text: its lines joined, the indent of a continued line
+// dropped.
+std::string Caption(const std::string &svg) {
+    std::string text;
+    const std::string mark = "class=\"caption\" xml:space=\"preserve\">";
+    for (size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
+        const size_t b = at + mark.size();
+        std::string line = svg.substr(b, svg.find("</text>", b) - b);
+        if (line.rfind("    ", 0) == 0) {
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            text += " " + line.substr(line.find_first_not_of(' '));
+        } else {
+            text += (text.empty() ? "" : "\n") + line;
+        }
+    }
+    return text;
+}
+
+// The exit status of a shell command run in the folder.
+int Shell(const Scratch &s, const std::string &cmd) {
+    const int rc = std::system(("cd '" + s.dir() + "' && " + cmd).c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+TEST(ChartCommand, WellFormedSvgThatRenders) {
+    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
+    Outcome r = Chart(s, "chart 24P --from 2026-03-01 --light-curve lc.svg -o chart.svg");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Shell(s, "xmllint --noout chart.svg lc.svg"), 0);
+    EXPECT_EQ(Shell(s, "rsvg-convert chart.svg -o chart.png && rsvg-convert lc.svg -o lc.png"), 0);
+    // To standard output, and dark: the same drawing in the other palette.
+    r = Chart(s, "chart schaumasse --from 2026.0301 --to 2026.0305 --dark");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("<?xml", 0), 0u);
+    EXPECT_NE(r.out.find("Comet 24P (Schaumasse) \xC2\xB7 2026-03-01 to 2026-03-05"),
+              std::string::npos);
+    harness::WRITEFILE(s.dir() + "/dark.svg", r.out);
+    EXPECT_EQ(Shell(s, "xmllint --noout dark.svg && rsvg-convert dark.svg -o dark.png"), 0);
+}
+
+// The atlas charts of the caption are those of the classic report's rows for the same dates,
+// and the track's positions are the report's.
+TEST(ChartCommand, CaptionChartsAreTheReportsCharts) {
+    struct Case {
+        const char *desig, *name, *from, *answer;
+        int days;
+    };
+    const Case cases[] = {
+        {"24P", "Schaumasse", "2026-03-01", "2026.0301", 30},
+        {"12P", "Pons-Brooks", "2024-01-01", "2024.0101", 150},
+        {"C2021S3", "PANSTARRS", "2024-01-15", "2024.0115", 90},
+    };
+    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.desig);
+        const harness::RunResult classic =
+            s.RUN(std::string(c.answer) + "\n" + std::to_string(c.days + 1) + "\n1\nn\n");
+        ASSERT_EQ(classic.status, 0) << classic.err;
+        const std::string head =
+            std::string("Ephemeris for Comet: ") + c.name + " (" + c.desig + ").";
+        const size_t at = classic.report.find(head);
+        ASSERT_NE(at, std::string::npos);
+        std::vector<int> sa, uran;
+        std::vector<std::string> rows;
+        std::istringstream in(classic.report.substr(at));
+        std::string line;
+        while (std::getline(in, line) && rows.size() < static_cast<size_t>(c.days + 1))
+            if (line.size() > 10 && line[4] == '.' && line[7] == '.') rows.push_back(line);
+        ASSERT_EQ(rows.size(), static_cast<size_t>(c.days + 1));
+        for (const std::string &row : rows) {
+            std::istringstream f(row);
+            std::string date, ra, dec, sun, earth, mag;
+            int a = 0, u = 0;
+            f >> date >> ra >> dec >> sun >> earth >> mag >> a >> u;
+            if (std::find(sa.begin(), sa.end(), a) == sa.end()) sa.push_back(a);
+            if (std::find(uran.begin(), uran.end(), u) == uran.end()) uran.push_back(u);
+        }
+        auto join = [](const std::vector<int> &v) {
+            std::string t;
+            for (int x : v) t += (t.empty() ? "" : ", ") + std::to_string(x);
+            return t;
+        };
+        const std::string expected =
+            "Sky Atlas 2000.0 chart" + std::string(sa.size() > 1 ? "s " : " ") + join(sa) +
+            " \xC2\xB7 Uranometria 2000.0 chart" + (uran.size() > 1 ? "s " : " ") + join(uran);
+        double jd0 = 0;
+        {
+            tavrolin::ElementFile file =
+                tavrolin::parse_element_text(SHIPPED("COMET.DAT"), "COMET.DAT");
+            const ORBITELREC *el = nullptr;
+            for (const auto &rec : file.comets)
+                if (std::string(rec.el.DESIG) == c.desig) el = &rec.el;
+            ASSERT_NE(el, nullptr);
+            // The first row's date, from the report's own calendar reckoning.
+            const std::string d = rows[0].substr(0, 10);
+            const int y = std::stoi(d.substr(0, 4)), m = std::stoi(d.substr(5, 2)),
+                      day = std::stoi(d.substr(8, 2));
+            const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
+            jd0 = day + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045 - 0.5;
+            // Each row's R.A., Dec, r, delta and magnitude as the track computes them, to the
+            // report's digits.
+            for (size_t k = 0; k < rows.size(); ++k) {
+                const tavrolin::TrackPoint p = tavrolin::comet_at(*el, jd0 + k);
+                std::istringstream f(rows[k]);
+                std::string date, ra, dec;
+                double sun = 0, earth = 0, mag = 0;
+                f >> date >> ra >> dec >> sun >> earth >> mag;
+                const size_t colon = ra.find(':');  // " 0:14.9" before 10h
+                const double ra_min =
+                    std::stoi(ra.substr(0, colon)) * 60 + std::stod(ra.substr(colon + 1));
+                double diff = p.ra_deg / 15 * 60 - ra_min;
+                diff -= 1440 * std::round(diff / 1440);
+                EXPECT_LE(std::fabs(diff), 0.0501) << rows[k];
+                EXPECT_LE(std::fabs(p.r - sun), 0.0005001) << rows[k];
+                EXPECT_LE(std::fabs(p.delta - earth), 0.0005001) << rows[k];
+                EXPECT_LE(std::fabs(p.mag - mag), 0.05001) << rows[k];
+            }
+        }
+        const Outcome chart = Chart(s, std::string("chart ") + c.desig + " --from " + c.from +
+                                           " --to " + tavrolin::iso_date(jd0 + c.days));
+        ASSERT_EQ(chart.status, 0) << chart.err;
+        EXPECT_NE(Caption(chart.out).find(expected), std::string::npos) << expected;
+    }
+}
+
+TEST(ChartCommand, ChoosesTheComet) {
+    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
+    struct Case {
+        const char *args;
+        int status;
+        const char *out, *err;
+    };
+    const Case cases[] = {
+        {"chart 24p --from 2026-03-01 --to 2026-03-02", 0, "Comet 24P (Schaumasse)", ""},
+        {"chart SCHAUMASSE --from 2026-03-01 --to 2026-03-02", 0, "Comet 24P (Schaumasse)", ""},
+        {"chart c2021s3 --from 2024-03-01 --to 2024-03-02", 0, "Comet C2021S3 (PANSTARRS)", ""},
+        {"chart PanStarrs --from 2024-03-01", 2, "",
+         "tavrolin chart: several comets are named \"PanStarrs\": C2021S3, C2017K2, C2022N2; "
+         "give the designation\n"},
+        {"chart 999P --from 2024-03-01", 2, "",
+         "tavrolin chart: no comet \"999P\" in the element file (neither a designation nor a "
+         "name)\n"},
+    };
+    for (const Case &c : cases) {
+        const Outcome r = Chart(s, c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
+        if (*c.out) {
+            EXPECT_NE(r.out.find(c.out), std::string::npos) << c.args;
+        } else {
+            EXPECT_EQ(r.out, "") << c.args;
+        }
+        EXPECT_EQ(r.err, c.err) << c.args;
+    }
+}
+
+TEST(ChartCommand, FailuresSayWhy) {
+    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
+    struct Case {
+        const char *args;
+        int status;
+        const char *err;
+    };
+    const Case cases[] = {
+        {"chart 24P --from 2026-03-10 --to 2026-03-01", 2,
+         "tavrolin chart: --to is before --from\n"},
+        {"chart 24P --from 2026-02-30", 2, "tavrolin chart: --from: "},
+        {"chart 24P --from 2026-03-01 --to 2026-03-02 --light-curve lc.svg --step 5", 2,
+         "tavrolin chart: --light-curve needs two dates or more"},
+        {"chart 24P --from 2026-01-01 --to 2036-01-01 --step 0.5", 2,
+         "tavrolin chart: the dates and --step give more than 5000 marks"},
+        {"chart 24P --step 0", 2, "tavrolin: --step"},
+        {"chart 24P --field 400", 2, "tavrolin: --field"},
+        {"chart 24P -o /nonexistent/chart.svg", 1,
+         "tavrolin chart: /nonexistent/chart.svg: No such file or directory\n"},
+        {"chart 24P --elements nothere.dat", 1, "tavrolin chart: nothere.dat: "},
+        {"chart", 2, "tavrolin: DESIG is required"},
+    };
+    for (const Case &c : cases) {
+        const Outcome r = Chart(s, c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << c.args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    }
+    // Standard output that cannot take the chart.
+    const std::string cmd = "TAVROLIN_DATA='" + std::string(TAVROLIN_DATA_DIR) + "' " +
+                            TAVROLIN_EXE + " chart 24P >/dev/full 2>full.txt";
+    EXPECT_EQ(Shell(s, cmd), 1);
+    EXPECT_EQ(READFILE(s.dir() + "/full.txt"),
+              "tavrolin chart: standard output: No space left on device\n");
+    // A star file in the current folder that is not one is named, and nothing is written.
+    harness::WRITEFILE(s.dir() + "/STARS.BIN", "TVSTARS1\x05");
+    const Outcome r = Chart(s, "chart 24P -o c.svg");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tavrolin chart: STARS.BIN: not a star file (no TVSTARS1 heading)\n");
+    EXPECT_EQ(Shell(s, "test -e c.svg"), 1);
+}
+
+}  // namespace

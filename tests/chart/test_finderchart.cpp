@@ -1,0 +1,260 @@
+// The finder chart's drawing: which stars are drawn and where, the track in one piece across
+// 0h and over a pole, the labels, the motion arrow, the palettes.
+#include <erfa.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FINDERCHART.h"
+#include "LIGHTCURVE.h"
+#include "PROJECTION.h"
+#include "SKYDATA.h"
+
+namespace {
+
+using namespace tavrolin;
+
+const std::vector<Star> &ShippedStars() {
+    static std::vector<Star> stars;
+    if (stars.empty()) {
+        std::string error;
+        EXPECT_TRUE(load_stars(std::string(TAVROLIN_DATA_DIR) + "/STARS.BIN", &stars, &error))
+            << error;
+    }
+    return stars;
+}
+
+// A straight daily track from (ra0, dec0) to (ra1, dec1), n points, Sun far to the west.
+std::vector<TrackPoint> Line(double ra0, double dec0, double ra1, double dec1, int n) {
+    std::vector<TrackPoint> pts;
+    const double sep = separation_deg(ra0, dec0, ra1, dec1);
+    const double pa = position_angle_deg(ra0, dec0, ra1, dec1);
+    for (int k = 0; k < n; ++k) {
+        TrackPoint p;
+        p.jd = 2461100.5 + k;
+        offset_point(ra0, dec0, pa, n > 1 ? sep * k / (n - 1) : 0, &p.ra_deg, &p.dec_deg);
+        offset_point(p.ra_deg, p.dec_deg, 270, 90, &p.sun_ra_deg, &p.sun_dec_deg);
+        p.r = 1 + 0.01 * k;
+        p.delta = 0.5 + 0.01 * k;
+        p.mag = 9 + 0.1 * k;
+        p.sa2000 = 1;
+        p.uran = 1;
+        p.ok = true;
+        pts.push_back(p);
+    }
+    return pts;
+}
+
+struct Disc {
+    double x, y, r;
+};
+
+// The star discs of an SVG.
+std::vector<Disc> StarDiscs(const std::string &svg) {
+    std::vector<Disc> out;
+    static const std::regex re(
+        "<circle cx=\"([-0-9.]+)\" cy=\"([-0-9.]+)\" r=\"([0-9.]+)\"[^>]*class=\"star\"");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator();
+         ++it)
+        out.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
+    return out;
+}
+
+// The points of the track's polyline.
+std::vector<Point> TrackLine(const std::string &svg) {
+    static const std::regex re("<polyline points=\"([^\"]*)\"[^>]*class=\"track\"");
+    std::smatch m;
+    std::vector<Point> pts;
+    if (!std::regex_search(svg, m, re)) return pts;
+    std::string list = m[1];
+    std::replace(list.begin(), list.end(), ',', ' ');
+    std::istringstream in(list);
+    Point p;
+    while (in >> p.x >> p.y) pts.push_back(p);
+    return pts;
+}
+
+bool InFrame(Point p) {
+    return p.x >= FRAME_X && p.x <= FRAME_X + FRAME_SIZE && p.y >= FRAME_Y &&
+           p.y <= FRAME_Y + FRAME_SIZE;
+}
+
+// Every star of the file brighter than the limit that falls inside the field is drawn, and
+// no other: counted against a search of the whole file, for fields across 0h, round a pole
+// and elsewhere (the chart itself looks only at a band of declination and R.A.).
+TEST(FinderChart, DrawsEveryStarOfTheFieldAndNoOther) {
+    struct Case {
+        const char *what;
+        double ra0, dec0, ra1, dec1, field, limit;
+    };
+    const Case cases[] = {
+        {"across 0h", 358, 20, 2, 22, 8, 9},
+        {"round the north pole", 10, 86, 190, 87, 12, 8},
+        {"south pole inside", 60, -84, 240, -85, 15, 7.5},
+        {"Orion, bright only", 83, -2, 85, 1, 20, 5},
+        {"wide field", 100, 30, 140, 10, 90, 4},
+    };
+    const std::vector<Star> &stars = ShippedStars();
+    ChartSky sky;
+    sky.stars = &stars;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<TrackPoint> track = Line(c.ra0, c.dec0, c.ra1, c.dec1, 10);
+        ChartOptions opt;
+        opt.field_deg = c.field;
+        opt.star_limit = c.limit;
+        opt.max_stars = 0;
+        ChartComet comet{"TST1", "Test", 10, 4, 0, ""};
+        const ChartResult res = draw_finder_chart(comet, track, track, sky, opt);
+        size_t expected = 0;
+        for (const Star &s : stars) {
+            Point p;
+            if (s.mag <= c.limit && project(res.proj, s.ra_deg, s.dec_deg, &p) && InFrame(p))
+                ++expected;
+        }
+        EXPECT_GT(expected, 20u);
+        EXPECT_EQ(res.stars_drawn, expected);
+        const std::vector<Disc> discs = StarDiscs(res.svg);
+        EXPECT_EQ(discs.size(), expected);
+        for (const Disc &d : discs) EXPECT_TRUE(InFrame({d.x, d.y}));
+    }
+}
+
+// A known star where it belongs: Vega centred is the largest disc at the field's centre; with
+// the field centred 2 degrees east of it, it lies right of the centre (east left).
+TEST(FinderChart, KnownStarAtItsPlace) {
+    const std::vector<Star> &stars = ShippedStars();
+    ChartSky sky;
+    sky.stars = &stars;
+    ChartComet comet{"TST1", "Test", 10, 4, 0, ""};
+    ChartOptions opt;
+    opt.field_deg = 10;
+    const double vra = 279.23473, vdec = 38.78369;
+    const ChartResult res = draw_finder_chart(comet, Line(vra, vdec, vra, vdec, 1), {}, sky, opt);
+    const std::vector<Disc> discs = StarDiscs(res.svg);
+    ASSERT_FALSE(discs.empty());
+    const Disc big = *std::max_element(discs.begin(), discs.end(),
+                                       [](const Disc &a, const Disc &b) { return a.r < b.r; });
+    EXPECT_NEAR(big.x, FRAME_X + FRAME_SIZE / 2, 0.05);
+    EXPECT_NEAR(big.y, FRAME_Y + FRAME_SIZE / 2, 0.05);
+    EXPECT_NEAR(big.r, star_radius(0.03, 9), 0.006);
+
+    double ra, dec;
+    offset_point(vra, vdec, 90, 2, &ra, &dec);
+    const ChartResult east = draw_finder_chart(comet, Line(ra, dec, ra, dec, 1), {}, sky, opt);
+    const std::vector<Disc> d2 = StarDiscs(east.svg);
+    const Disc b2 = *std::max_element(d2.begin(), d2.end(),
+                                      [](const Disc &a, const Disc &b) { return a.r < b.r; });
+    // Where ERFA's separation and position angle of Vega from the new centre put it.
+    const double d2r = M_PI / 180;
+    const double sep = eraSeps(ra * d2r, dec * d2r, vra * d2r, vdec * d2r);
+    const double pa = eraPas(ra * d2r, dec * d2r, vra * d2r, vdec * d2r);
+    const double rho = FRAME_SIZE / 2 / (2 * std::tan(10 * d2r / 4)) * 2 * std::tan(sep / 2);
+    EXPECT_GT(b2.x, FRAME_X + FRAME_SIZE / 2 + 100);  // west of the centre: to the right
+    EXPECT_NEAR(b2.x, FRAME_X + FRAME_SIZE / 2 - rho * std::sin(pa), 0.02);
+    EXPECT_NEAR(b2.y, FRAME_Y + FRAME_SIZE / 2 - rho * std::cos(pa), 0.02);
+}
+
+TEST(FinderChart, StarDiscsGrowSmoothlyWithBrightness) {
+    EXPECT_DOUBLE_EQ(star_radius(9, 9), 0.9);
+    EXPECT_DOUBLE_EQ(star_radius(9.5, 9), 0.9);
+    double last = star_radius(9, 9);
+    for (double m = 8.9; m >= -1.5; m -= 0.1) {
+        const double r = star_radius(m, 9);
+        EXPECT_GT(r, last);
+        EXPECT_LT(r - last, 0.25);  // no jump between neighbouring magnitudes
+        last = r;
+    }
+}
+
+// A track across 0h or over a pole is one polyline inside the field, without jumps.
+TEST(FinderChart, TracksAcrossZeroHoursAndPolesInOnePiece) {
+    struct Case {
+        const char *what;
+        double ra0, dec0, ra1, dec1;
+    };
+    const Case cases[] = {
+        {"across 0h", 355, 5, 5, 8},
+        {"over the north pole", 0, 80, 180, 82},
+        {"past the south pole", 30, -80, 200, -75},
+        {"across 0h at +60", 340, 60, 20, 55},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<TrackPoint> marks = Line(c.ra0, c.dec0, c.ra1, c.dec1, 20);
+        const std::vector<TrackPoint> line = Line(c.ra0, c.dec0, c.ra1, c.dec1, 200);
+        const ChartResult res = draw_finder_chart({"TST1", "Test", 10, 4, 0, ""}, marks, line,
+                                                  ChartSky{}, ChartOptions{});
+        const std::vector<Point> pts = TrackLine(res.svg);
+        ASSERT_EQ(pts.size(), line.size());
+        double longest = 0;
+        for (size_t k = 1; k < pts.size(); ++k)
+            longest =
+                std::max(longest, std::hypot(pts[k].x - pts[k - 1].x, pts[k].y - pts[k - 1].y));
+        for (const Point &p : pts) EXPECT_TRUE(InFrame(p)) << p.x << " " << p.y;
+        EXPECT_LT(longest, 3 * FRAME_SIZE / 199.0);
+        EXPECT_GE(res.field_deg, 5);
+        EXPECT_EQ(std::count(res.svg.begin(), res.svg.end(), '\n') > 10, true);
+    }
+}
+
+// The labels written are those of the rules, and crowded marks give way to a motion arrow.
+TEST(FinderChart, LabelsAndMotionArrow) {
+    const std::vector<TrackPoint> week = Line(100, 10, 103, 12, 8);
+    ChartResult res =
+        draw_finder_chart({"TST1", "Test", 10, 4, 0, ""}, week, week, ChartSky{}, ChartOptions{});
+    ASSERT_FALSE(res.arrow);
+    ASSERT_EQ(res.labels.size(), 8u);
+    EXPECT_EQ(res.labels[0].text, day_month(week[0].jd, true));
+    for (const TickLabel &t : res.labels)
+        EXPECT_NE(res.svg.find("class=\"tick-label\">" + t.text + "<"), std::string::npos)
+            << t.text;
+
+    // 60 marks within 0.3 degrees on a 20-degree field: too close for ticks.
+    const std::vector<TrackPoint> slow = Line(100, 10, 100.2, 10.2, 60);
+    ChartOptions wide;
+    wide.field_deg = 20;
+    res = draw_finder_chart({"TST1", "Test", 10, 4, 0, ""}, slow, slow, ChartSky{}, wide);
+    EXPECT_TRUE(res.arrow);
+    EXPECT_NE(res.svg.find("class=\"arrow\""), std::string::npos);
+    ASSERT_EQ(res.labels.size(), 2u);
+    EXPECT_EQ(res.labels[1].text, day_month(slow.back().jd, true));
+}
+
+TEST(FinderChart, PalettesAndSameBytesForTheSameInput) {
+    const std::vector<TrackPoint> t = Line(200, -20, 205, -25, 15);
+    ChartOptions dark;
+    dark.dark = true;
+    const ChartComet comet{"TST1", "Test", 10, 4, 0, ""};
+    const std::string a = draw_finder_chart(comet, t, t, ChartSky{}, ChartOptions{}).svg;
+    const std::string b = draw_finder_chart(comet, t, t, ChartSky{}, ChartOptions{}).svg;
+    const std::string d = draw_finder_chart(comet, t, t, ChartSky{}, dark).svg;
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.find("<rect x=\"0.00\" y=\"0.00\" width=\"800.00\""), std::string::npos);
+    EXPECT_NE(a.find("fill=\"#ffffff\""), std::string::npos);
+    EXPECT_NE(d.find("fill=\"#000000\""), std::string::npos);
+    EXPECT_EQ(d.find("#ffffff"), std::string::npos);
+    EXPECT_EQ(a.rfind("<?xml", 0), 0u);
+    ChartOptions inl;
+    inl.inline_svg = true;
+    EXPECT_EQ(draw_finder_chart(comet, t, t, ChartSky{}, inl).svg.rfind("<svg", 0), 0u);
+}
+
+TEST(LightCurve, MarksThePerihelionWithinTheDates) {
+    std::vector<TrackPoint> t = Line(200, -20, 205, -25, 30);
+    ChartComet comet{"TST1", "Test", 10, 4, t[10].jd, ""};
+    std::string svg = draw_light_curve(comet, t, false);
+    EXPECT_NE(svg.find("class=\"perihelion\""), std::string::npos);
+    EXPECT_NE(svg.find("class=\"magnitude\""), std::string::npos);
+    comet.peri_jd = t[0].jd - 100;
+    svg = draw_light_curve(comet, t, true);
+    EXPECT_EQ(svg.find("class=\"perihelion\""), std::string::npos);
+    EXPECT_NE(svg.find("perihelion " + iso_date(comet.peri_jd)), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The date labels along a track and the centre of a track.
+#include <erfa.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FINDERCHART.h"
+#include "PROJECTION.h"
+#include "TRACK.h"
+
+namespace {
+
+using tavrolin::LabelRule;
+using tavrolin::TickLabel;
+
+// 0h of a calendar date, from ERFA.
+double Jd(int y, int m, int d) {
+    double djm0, djm;
+    EXPECT_EQ(eraCal2jd(y, m, d, &djm0, &djm), 0);
+    return djm0 + djm;
+}
+
+std::vector<double> Marks(double jd0, int n, double step) {
+    std::vector<double> v;
+    for (int k = 0; k < n; ++k) v.push_back(jd0 + k * step);
+    return v;
+}
+
+std::string Texts(const std::vector<TickLabel> &labels) {
+    std::string s;
+    for (const TickLabel &t : labels) s += (s.empty() ? "" : "|") + t.text;
+    return s;
+}
+
+struct LabelCase {
+    const char *what;
+    std::vector<double> marks;
+    LabelRule rule;
+    const char *texts;
+};
+
+TEST(Track, TickLabels) {
+    const LabelCase cases[] = {
+        {"daily over the new year", Marks(Jd(2026, 12, 29), 6, 1), LabelRule::every_mark,
+         "29 Dec 2026|30|31|1 Jan 2027|2|3"},
+        {"weekly, the month named where it changes", Marks(Jd(2026, 3, 1), 41, 1),
+         LabelRule::weekly, "1 Mar 2026|8|15|22|29|5 Apr"},
+        {"monthly on a 5-day step", Marks(Jd(2024, 1, 1), 37, 5), LabelRule::monthly,
+         "1 Jan 2024|5 Feb|1 Mar|5 Apr|5 May|4 Jun"},
+        {"monthly into a new year", Marks(Jd(2026, 11, 1), 13, 10), LabelRule::monthly,
+         "1 Nov 2026|1 Dec|10 Jan 2027|9 Feb|1 Mar"},
+        {"quarterly", Marks(Jd(2026, 1, 15), 25, 15), LabelRule::quarterly,
+         "15 Jan 2026|15 Apr|14 Jul|12 Oct|10 Jan 2027"},
+        {"one mark", Marks(Jd(2027, 5, 4), 1, 1), LabelRule::weekly, "4 May 2027"},
+        {"weekly on a half-day step", Marks(Jd(2026, 2, 26), 29, 0.5), LabelRule::weekly,
+         "26 Feb 2026|5 Mar|12"},
+    };
+    for (const LabelCase &c : cases)
+        EXPECT_EQ(Texts(tavrolin::tick_labels(c.marks, c.rule)), c.texts) << c.what;
+}
+
+// Every label names the calendar day of its mark (ERFA's calendar), whatever the rule.
+TEST(Track, LabelsNameTheirDates) {
+    static const char *const MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (LabelRule rule : {LabelRule::every_mark, LabelRule::weekly, LabelRule::monthly,
+                           LabelRule::two_monthly, LabelRule::yearly}) {
+        const std::vector<double> marks = Marks(Jd(2025, 12, 20), 400, 3);
+        int last_m = 0;
+        for (const TickLabel &t : tavrolin::tick_labels(marks, rule)) {
+            int y, m, d;
+            double fd;
+            eraJd2cal(marks[t.mark], 0, &y, &m, &d, &fd);
+            std::istringstream in(t.text);
+            int day = 0, year = 0;
+            std::string mon;
+            in >> day >> mon >> year;
+            EXPECT_EQ(day, d) << t.text;
+            if (!mon.empty()) {
+                EXPECT_EQ(mon, MONTHS[m - 1]) << t.text;
+            }
+            if (year != 0) {
+                EXPECT_EQ(year, y) << t.text;
+            }
+            // A label in another month than the previous one names its month.
+            if (m != last_m) {
+                EXPECT_FALSE(mon.empty()) << t.text;
+            }
+            last_m = m;
+        }
+    }
+}
+
+TEST(Track, RuleBySpan) {
+    EXPECT_EQ(tavrolin::label_rule_for_span(10), LabelRule::every_mark);
+    EXPECT_EQ(tavrolin::label_rule_for_span(15), LabelRule::every_mark);
+    EXPECT_EQ(tavrolin::label_rule_for_span(30), LabelRule::weekly);
+    EXPECT_EQ(tavrolin::label_rule_for_span(200), LabelRule::monthly);
+    EXPECT_EQ(tavrolin::sparser(LabelRule::yearly), LabelRule::yearly);
+}
+
+TEST(Track, DayMarks) {
+    const std::vector<double> d = tavrolin::day_marks(Jd(2026, 3, 1) + 0.3, Jd(2026, 3, 4));
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0], Jd(2026, 3, 2));
+    EXPECT_EQ(d[2], Jd(2026, 3, 4));
+    EXPECT_TRUE(tavrolin::day_marks(10, 9).empty());
+}
+
+// The centre lies on the track, also when it crosses 0h or passes over a pole.
+TEST(Track, CentreOfTracksAcrossZeroHoursAndPoles) {
+    struct Case {
+        const char *what;
+        std::vector<std::pair<double, double>> pts;
+        double ra, dec;
+    };
+    const Case cases[] = {
+        {"across 0h", {{350, 10}, {355, 10}, {0, 10}, {5, 10}, {10, 10}}, 0, 10.1},
+        {"over the pole", {{0, 85}, {0, 88}, {180, 89}, {180, 86}}, 0, 89.5},
+        {"one point", {{123.4, -56.7}}, 123.4, -56.7},
+    };
+    for (const Case &c : cases) {
+        std::vector<tavrolin::TrackPoint> pts;
+        for (auto p : c.pts) {
+            tavrolin::TrackPoint t;
+            t.ra_deg = p.first;
+            t.dec_deg = p.second;
+            pts.push_back(t);
+        }
+        double ra, dec;
+        tavrolin::track_centre(pts, &ra, &dec);
+        EXPECT_LT(tavrolin::separation_deg(ra, dec, c.ra, c.dec), 0.3) << c.what;
+    }
+}
+
+TEST(Track, DateTexts) {
+    EXPECT_EQ(tavrolin::iso_date(Jd(2026, 12, 23)), "2026-12-23");
+    EXPECT_EQ(tavrolin::iso_date(Jd(2026, 12, 23) + 0.999), "2026-12-23");
+    EXPECT_EQ(tavrolin::day_month(Jd(2027, 1, 1), true), "1 Jan 2027");
+    EXPECT_EQ(tavrolin::day_month(Jd(2027, 9, 30), false), "30 Sep");
+}
+
+}  // namespace

@@ -3,6 +3,16 @@
 
 #include <cmath>
 
+namespace {
+
+// A band's chart of a position, where the formula's one past the band's last chart (just
+// below 24h) is the band's first chart, which runs across 0h.
+int FIRSTPASTLAST(int chart, int first, int count) {
+    return chart == first + count ? first : chart;
+}
+
+}  // namespace
+
 int SKYATLAS2K(double ra, double dec) {
     const double a = std::fabs(dec);
     int chart;
@@ -34,36 +44,28 @@ int URANOCHART(double ra, double dec) {
     }
     int offset;
     if (a > 72.5) {
-        chart = static_cast<int>((ra / 2 + 0.4166666666666667) + 3);
-        if (chart == 15) chart = 3;
+        chart = FIRSTPASTLAST(static_cast<int>((ra / 2 + 0.4166666666666667) + 3), 3, 12);
         offset = 457;
     } else if (a > 61) {
-        chart = static_cast<int>((ra / 1.2 + 0.5) + 15);
-        if (chart == 35) chart = 15;
+        chart = FIRSTPASTLAST(static_cast<int>((ra / 1.2 + 0.5) + 15), 15, 20);
         offset = 425;
     } else if (a > 50) {
-        chart = static_cast<int>((35 + ra) + 0.5);
-        if (chart == 59) chart = 35;
+        chart = FIRSTPASTLAST(static_cast<int>((35 + ra) + 0.5), 35, 24);
         offset = 381;
     } else if (a > 39) {
-        chart = static_cast<int>((ra / 0.8 + 0.5) + 59);
-        if (chart == 89) chart = 59;
+        chart = FIRSTPASTLAST(static_cast<int>((ra / 0.8 + 0.5) + 59), 59, 30);
         offset = 327;
     } else if (a > 28) {
-        chart = static_cast<int>((ra * 1.5 + 0.5) + 89);
-        if (chart == 125) chart = 89;
+        chart = FIRSTPASTLAST(static_cast<int>((ra * 1.5 + 0.5) + 89), 89, 36);
         offset = 261;
     } else if (a > 17) {
-        chart = static_cast<int>((ra * 1.875 + 0.5) + 125);
-        if (chart == 170) chart = 125;
+        chart = FIRSTPASTLAST(static_cast<int>((ra * 1.875 + 0.5) + 125), 125, 45);
         offset = 180;
     } else if (a > 5.5) {
-        chart = static_cast<int>((ra * 1.875 + 0.5) + 170);
-        if (chart == 215) chart = 170;
+        chart = FIRSTPASTLAST(static_cast<int>((ra * 1.875 + 0.5) + 170), 170, 45);
         offset = 90;
     } else {
-        chart = static_cast<int>((ra * 1.875 + 0.5) + 215);
-        if (chart == 260) chart = 215;
+        chart = FIRSTPASTLAST(static_cast<int>((ra * 1.875 + 0.5) + 215), 215, 45);
         offset = 0;
     }
     if (south) chart += offset;

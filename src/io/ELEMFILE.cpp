@@ -26,12 +26,10 @@ bool NUMBER(const std::string &word, double *v) {
     return word.size() <= NUMBERMAX && PARSEREAL(word.c_str(), v);
 }
 
-// A real that can stand as a date: finite and with a year that fits YEAR's 16 bits.
+// A word that is a real that can stand as a date (DATEFITS, IO.h), decoded.
 bool DATEWORD(const std::string &word, DATEREC *date) {
     double v;
-    if (!NUMBER(word, &v) || !std::isfinite(v)) return false;
-    const double year = std::trunc(v);
-    if (year < INT16_MIN || year > INT16_MAX) return false;
+    if (!NUMBER(word, &v) || !DATEFITS(v)) return false;
     *date = DATEREC{};
     DECODEDATE(v, date);
     return true;

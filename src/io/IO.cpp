@@ -45,22 +45,26 @@ long SCANWORD(FILE *f, char *buf, size_t size) {
     return length;
 }
 
-// The next word of f as a number: 1 when it is one, 0 when it is not, EOF at end of stream.
-// A word with a NUL inside or too long for the buffer is not a number.
-int SCANREALWORD(FILE *f, double *value) {
-    char word[NUMWORDSIZE];
+// The next word of f into word when it can be a number: 1 then, 0 when it cannot (a NUL
+// inside, or too long for the buffer), EOF at end of stream.
+int SCANNUMBERWORD(FILE *f, char (&word)[NUMWORDSIZE]) {
     const long length = SCANWORD(f, word, sizeof word);
     if (length < 0) return EOF;
     if (static_cast<size_t>(length) >= sizeof word || std::strlen(word) != size_t(length)) return 0;
-    return PARSEREAL(word, value) ? 1 : 0;
+    return 1;
+}
+
+// The next word of f as a number: 1 when it is one, 0 when it is not, EOF at end of stream.
+int SCANREALWORD(FILE *f, double *value) {
+    char word[NUMWORDSIZE];
+    const int status = SCANNUMBERWORD(f, word);
+    return status == 1 ? (PARSEREAL(word, value) ? 1 : 0) : status;
 }
 
 int SCANINTWORD(FILE *f, int16_t *value) {
     char word[NUMWORDSIZE];
-    const long length = SCANWORD(f, word, sizeof word);
-    if (length < 0) return EOF;
-    if (static_cast<size_t>(length) >= sizeof word || std::strlen(word) != size_t(length)) return 0;
-    return PARSEINT(word, value) ? 1 : 0;
+    const int status = SCANNUMBERWORD(f, word);
+    return status == 1 ? (PARSEINT(word, value) ? 1 : 0) : status;
 }
 
 // A whole number held in a double to a 16-bit integer. Values that the decoders can meet
@@ -73,13 +77,6 @@ int16_t TOINT16(double whole) {
     return static_cast<int16_t>(whole);
 }
 
-// A real that can stand as a date: finite and with a year that fits YEAR's 16 bits.
-bool DATEFITS(double v) {
-    if (!std::isfinite(v)) return false;
-    const double year = IP(v);
-    return year >= INT16_MIN && year <= INT16_MAX;
-}
-
 // Shows the prompt and makes sure it (and anything written before) is visible before the
 // program waits for the answer.
 void PROMPT(const char *prompt) {
@@ -87,7 +84,27 @@ void PROMPT(const char *prompt) {
     std::fflush(stdout);
 }
 
+// Shows the prompt and reads until an answer comes: read() gives 1 for an answer, 0 for a
+// word that is none (the rest of its line is dropped and the prompt shown again), EOF at the
+// end of input.
+template <class Read>
+bool ASK(const char *prompt, Read read) {
+    for (;;) {
+        PROMPT(prompt);
+        const int status = read();
+        if (status == EOF) return false;
+        if (status == 1) return true;
+        FSKIPLINE(stdin);
+    }
+}
+
 }  // namespace
+
+bool DATEFITS(double v) {
+    if (!std::isfinite(v)) return false;
+    const double year = IP(v);
+    return year >= INT16_MIN && year <= INT16_MAX;
+}
 
 // ---- Decoders ----
 
@@ -202,42 +219,23 @@ void FSKIPLINE(FILE *f) {
 // ---- Console readers ----
 
 bool READINTOK(const char *prompt, int16_t *value) {
-    for (;;) {
-        PROMPT(prompt);
-        const int status = SCANINTWORD(stdin, value);
-        if (status == EOF) return false;
-        if (status == 1) return true;
-        FSKIPLINE(stdin);
-    }
+    return ASK(prompt, [value] { return SCANINTWORD(stdin, value); });
 }
 
 bool READREALOK(const char *prompt, double *value) {
-    for (;;) {
-        PROMPT(prompt);
+    return ASK(prompt, [value] {
         double v;
         const int status = SCANREALWORD(stdin, &v);
-        if (status == EOF) return false;
+        if (status != 1) return status;
         // "inf" and "nan" parse, but no question of the dialogue can use them as an answer.
-        if (status == 1 && std::isfinite(v)) {
-            *value = v;
-            return true;
-        }
-        FSKIPLINE(stdin);
-    }
+        if (!std::isfinite(v)) return 0;
+        *value = v;
+        return 1;
+    });
 }
 
 bool READDATEOK(const char *prompt, DATEREC *date) {
-    for (;;) {
-        PROMPT(prompt);
-        double v;
-        const int status = SCANREALWORD(stdin, &v);
-        if (status == EOF) return false;
-        if (status == 1 && DATEFITS(v)) {
-            DECODEDATE(v, date);
-            return true;
-        }
-        FSKIPLINE(stdin);
-    }
+    return ASK(prompt, [date] { return FSCANDATE(stdin, date); });
 }
 
 bool READWORDOK(const char *prompt, char *word, size_t size) {
@@ -303,6 +301,25 @@ char *WRITEDATETO(char *o, const DATEREC *date, char separator) {
     return PUTFIXED(o, std::floor(date->DAY), 2, 0, FMT_ZERO);
 }
 
+// The whole minutes of a sexagesimal value and, for codes 4 to 7, its seconds.
+//   x      the minutes, with the rounding half unit of code p already added at the top unit
+//   p      2, or 4 to 7 (codes 0, 1 and 3 end before the minutes' field)
+//   minutemark, secondmark  the characters that close the two fields
+// The conversions are "%02.0f" for the minutes and, for the seconds, "%02.0f" (p = 4) or
+// "%0*.*f" with p - 1 and p - 4 (p = 5 to 7).
+char *MINUTESSECONDS(char *o, double x, int p, char minutemark, char secondmark) {
+    o = PUTFIXED(o, std::floor(x), 2, 0, FMT_ZERO);
+    *o++ = minutemark;
+    if (p == 2) return o;
+    x = (x - std::floor(x)) * 60.0;  // seconds
+    if (p == 4)
+        o = PUTFIXED(o, std::floor(x), 2, 0, FMT_ZERO);
+    else
+        o = PUTFIXED(o, std::fabs(x - 3600.0 * ROUNDING[p]), p - 1, p - 4, FMT_ZERO);
+    *o++ = secondmark;
+    return o;
+}
+
 // The rounding half unit is added once, at the top unit, before any field is cut off, so
 // every carry reaches the fields above (5 h 59.97 min at p = 3 is 6:00.0). A last field with
 // decimals has the half unit taken off again, converted to its own unit, and is rounded by the
@@ -331,16 +348,7 @@ char *WRITEHMSTO(char *o, double a, int p, char tenthsmark) {
         *o++ = '0';
         return PUTFIXED(o, std::fabs(y), 3, 1, 0);  // "0%3.1f"
     }
-    o = PUTFIXED(o, std::floor(x), 2, 0, FMT_ZERO);  // "%02.0fm"
-    *o++ = 'm';
-    if (p == 2) return o;
-    x = (x - std::floor(x)) * 60.0;  // seconds
-    if (p == 4)
-        o = PUTFIXED(o, std::floor(x), 2, 0, FMT_ZERO);  // "%02.0fs"
-    else                                                 // "%0*.*fs" with p - 1 and p - 4
-        o = PUTFIXED(o, std::fabs(x - 3600.0 * ROUNDING[p]), p - 1, p - 4, FMT_ZERO);
-    *o++ = 's';
-    return o;
+    return MINUTESSECONDS(o, x, p, 'm', 's');
 }
 
 char *WRITEDMSTO(char *o, double a, int p) {
@@ -367,16 +375,7 @@ char *WRITEDMSTO(char *o, double a, int p) {
         *o++ = '\'';
         return o;
     }
-    o = PUTFIXED(o, std::floor(x), 2, 0, FMT_ZERO);  // "%02.0f'"
-    *o++ = '\'';
-    if (p == 2) return o;
-    x = (x - std::floor(x)) * 60.0;  // arcseconds
-    if (p == 4)
-        o = PUTFIXED(o, std::floor(x), 2, 0, FMT_ZERO);  // "%02.0f\""
-    else                                                 // "%0*.*f\"" with p - 1 and p - 4
-        o = PUTFIXED(o, std::fabs(x - 3600.0 * ROUNDING[p]), p - 1, p - 4, FMT_ZERO);
-    *o++ = '"';
-    return o;
+    return MINUTESSECONDS(o, x, p, '\'', '"');
 }
 
 // Room for any writer's text: the date or an angle holds at most two unbounded numbers.

@@ -22,6 +22,9 @@
 //    whole-day steps are not printed (truncated) as the day before.
 // 3. Nothing is validated: 1995.1 is October 0, 1995.0300 is March 0.
 void DECODEDATE(double v, DATEREC *date);
+// True when a real can stand as a date: finite, with a whole part (the year) that fits YEAR's
+// 16 bits. Every date the program reads is checked so before DECODEDATE.
+bool DATEFITS(double v);
 // hh.mmss (hours, minutes, seconds and their decimals packed in one real) to radians.
 // The value is taken as a non-negative number of hours: there is no sign handling.
 double DECODEHMS(double v);

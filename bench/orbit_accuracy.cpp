@@ -1,6 +1,7 @@
 // Accuracy and speed of the orbit layer, measured on the comet lists of Debian's kstars-data
 // (not a test: it needs /usr/share/kstars and prints tables).
-//   orbit_accuracy planets   the shipped planets' series against the full VSOP87B, 1900-2100
+//   orbit_accuracy planets [FIRST LAST]   the shipped planets' series against the full
+//                            VSOP87B, 1900-2100 or the years given
 //   orbit_accuracy mpcjpl    MPC elements (epoch 2022) carried to the epochs of JPL's elements
 //                            of the same comets, positions compared there (two-body and
 //                            perturbed)
@@ -153,7 +154,7 @@ double Quantile(std::vector<double> v, double f) {
     return v[std::min(v.size() - 1, static_cast<size_t>(f * (v.size() - 1) + 0.5))];
 }
 
-int Planets() {
+int Planets(int first_year, int last_year) {
     const PlanetTheory full = FullVsop();
     const PlanetTheory &ship = shipped_planets();
     std::printf("terms: shipped %zu, full %zu\n", ship.term_count(), full.term_count());
@@ -161,7 +162,7 @@ int Planets() {
     for (int p = 0; p < PLANET_COUNT; ++p) {
         double worst = 0, sum = 0, wang = 0;
         long n = 0;
-        for (double t = Jd(1900, 1, 1); t <= Jd(2100, 1, 1); t += 10.3) {
+        for (double t = Jd(first_year, 1, 1); t <= Jd(last_year, 1, 1); t += 10.3) {
             double a[3], b[3];
             ship.heliocentric(p, t, a);
             full.heliocentric(p, t, b);
@@ -310,6 +311,24 @@ int OneComet(const char *desig, double t1) {
                     c.el.q, c.el.e, c.el.incl / kDeg, c.el.node / kDeg, c.el.peri / kDeg);
         std::printf("closest to Jupiter %.5f AU\nstate at %.1f:\n{%.15e, %.15e, %.15e},\n{%.15e, %.15e, %.15e}\n",
                     st.closest[JUPITER], t1, s.r[0], s.r[1], s.r[2], s.v[0], s.v[1], s.v[2]);
+        // Where the difference of the shipped integration comes from: the planets' series or
+        // the step control.
+        const PlanetTable stable(shipped_planets(), c.epoch, t1);
+        const struct {
+            const char *what;
+            const PlanetTable *table;
+            StepControl control;
+        } runs[] = {{"shipped series, default control", &stable, StepControl{}},
+                    {"shipped series, tight control", &stable, tight},
+                    {"full series, default control", &ftable, StepControl{}}};
+        for (const auto &run : runs) {
+            State x = state_from_elements(c.el, c.epoch);
+            IntegrationStats xs;
+            if (integrate(&x, c.epoch, t1, *run.table, planet_masses(), run.control, &xs) != IntegrationStatus::ok) return 1;
+            const double d[3] = {x.r[0] - s.r[0], x.r[1] - s.r[1], x.r[2] - s.r[2]};
+            std::printf("%s: %.2e AU from the reference, %ld steps\n", run.what, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]),
+                        xs.steps);
+        }
         return 0;
     }
     return 1;
@@ -319,11 +338,11 @@ int OneComet(const char *desig, double t1) {
 
 int main(int argc, char **argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "planets") return Planets();
+    if (mode == "planets") return argc > 3 ? Planets(std::atoi(argv[2]), std::atoi(argv[3])) : Planets(1900, 2100);
     if (mode == "mpcjpl") return MpcJpl();
     if (mode == "advance") return Advance(false);
     if (mode == "speed") return Advance(true);
     if (mode == "comet" && argc > 3) return OneComet(argv[2], std::atof(argv[3]));
-    std::fprintf(stderr, "usage: orbit_accuracy planets|mpcjpl|advance|speed|comet DESIG JD\n");
+    std::fprintf(stderr, "usage: orbit_accuracy planets [FIRST LAST]|mpcjpl|advance|speed|comet DESIG JD\n");
     return 2;
 }

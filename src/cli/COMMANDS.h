@@ -10,4 +10,7 @@ namespace tavrolin::cli {
 //   Command add_tonight(CLI::App &parent, const GlobalOptions &global);
 Command add_chart(CLI::App &parent, const GlobalOptions &global);
 
+// tavrolin advance: an element file carried to a new epoch with the planets' pull (advance.cpp).
+Command add_advance(CLI::App &parent, const GlobalOptions &global);
+
 }  // namespace tavrolin::cli

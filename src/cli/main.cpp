@@ -34,6 +34,7 @@ int main(int argc, char **argv) {
     std::vector<Command> commands;
     // The subcommands, one file each (see COMMANDS.h).
     commands.push_back(add_chart(app, global));
+    commands.push_back(add_advance(app, global));
     (void)global;
 
     try {

@@ -121,6 +121,7 @@ class Reader {
     void SAY(const std::string &text) { out_->messages.push_back({out_->comets.size(), text}); }
 
     void REFUSE(const Attempt &a, long line) {
+        ++out_->refused;
         SAY(label_ + ", line " + std::to_string(line) + ", record " + std::to_string(record_) +
             " (" + a.rec.el.DESIG + "): " + a.problem + "; the record is skipped.\n");
     }

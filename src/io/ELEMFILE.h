@@ -49,6 +49,7 @@ struct ElementMessage {
 //                  one-line explanation (without line end); empty otherwise. The classic run
 //                  does not use the epoch and does not print it.
 //   not_text       the text holds NUL bytes (UTF-16, a binary): nothing else is read
+//   refused        the number of records that were refused (each with its message)
 //   messages       notes and refusals, in file order
 struct ElementFile {
     std::vector<CometRecord> comets;
@@ -59,6 +60,7 @@ struct ElementFile {
     double epoch_jd = 0;
     std::string epoch_problem;
     bool not_text = false;
+    size_t refused = 0;
     std::vector<ElementMessage> messages;
 };
 

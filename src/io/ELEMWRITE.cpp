@@ -1,0 +1,65 @@
+#include "ELEMWRITE.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "EPOCHNOTE.h"
+#include "JDTOCAL.h"
+#include "RECORDS.h"
+
+namespace tavrolin {
+
+namespace {
+
+// The shortest of %.1f .. %.6f that gives v back to 1e-9 (H and n are typed with one or two
+// decimals); at least one decimal.
+std::string SHORTNUMBER(double v) {
+    char text[64];
+    for (int digits = 1; digits <= 6; ++digits) {
+        std::snprintf(text, sizeof text, "%.*f", digits, v);
+        if (std::fabs(std::strtod(text, nullptr) - v) <= 1e-9 * std::fmax(1.0, std::fabs(v))) break;
+    }
+    return text;
+}
+
+double ANGLE360(double deg) {
+    double a = std::fmod(deg, 360.0);
+    if (a < 0) a += 360.0;
+    // A value that rounds to 360.000000 is written as 0.
+    if (a >= 360.0 - 5e-7) a = 0;
+    return a;
+}
+
+}  // namespace
+
+std::string element_heading(bool has_epoch, double epoch_jd) {
+    std::string line = "Desig Name PeriDate(YYYY.MMDDdd) e q(AU) i Node Peri H n";
+    if (has_epoch) line += " epoch " + epoch_word(epoch_jd);
+    return line + "\n";
+}
+
+std::string element_record(const ElementValues &v) {
+    // The perihelion time in whole microdays from the day's 0h, carried into the next day
+    // when it rounds up to a whole day.
+    const double t = v.tp_jd - 0.5;
+    double day0 = std::floor(t);
+    long long micro = std::llround((t - day0) * 1e6);
+    if (micro >= 1000000) {
+        micro -= 1000000;
+        day0 += 1;
+    }
+    DATEREC d{};
+    JDTOCALENDAR(day0 + 0.5, &d);
+    char date[48];
+    std::snprintf(date, sizeof date, "%d.%02d%02d%06lld", static_cast<int>(d.YEAR),
+                  static_cast<int>(d.MONTH), static_cast<int>(std::floor(d.DAY + 1e-9)), micro);
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "%-9s %-25s %-17s %10.8f %11.8f %11.6f %11.6f %11.6f %5s %4s\n", v.desig.c_str(),
+                  v.name.c_str(), date, v.e, v.q, v.incl_deg, ANGLE360(v.node_deg),
+                  ANGLE360(v.peri_deg), SHORTNUMBER(v.h).c_str(), SHORTNUMBER(v.n).c_str());
+    return line;
+}
+
+}  // namespace tavrolin

@@ -1,0 +1,58 @@
+#include "CARRY.h"
+
+#include <cmath>
+
+#include "CALTOJD.h"
+#include "CONSTANTS.h"
+
+namespace tavrolin {
+namespace orbit {
+
+bool epoch_in_reach(double jd) {
+    return jd >= kFirstEpochJd && jd <= kLastEpochJd;
+}
+
+ElementValues values_of(const CometRecord &rec) {
+    ElementValues v;
+    v.desig = rec.el.DESIG;
+    v.name = rec.el.NAME;
+    DATEREC date = rec.peridate;
+    v.tp_jd = CALENDARTOJD(&date);
+    v.e = rec.el.ECCENTR;
+    v.q = rec.el.PERIDIST;
+    v.incl_deg = rec.el.INCL / DEGTORAD;
+    v.node_deg = rec.el.NODE / DEGTORAD;
+    v.peri_deg = rec.el.ARGPERI / DEGTORAD;
+    v.h = rec.el.ABSMAG;
+    v.n = rec.el.SLOPE;
+    return v;
+}
+
+Elements elements_of(const ElementValues &v) {
+    return Elements{
+        v.tp_jd, v.q, v.e, v.incl_deg * DEGTORAD, v.node_deg * DEGTORAD, v.peri_deg * DEGTORAD};
+}
+
+CarriedComet carry_comet(const ElementValues &at_epoch0, double epoch0, double epoch1,
+                         const PlanetTable &table) {
+    CarriedComet out;
+    out.values = at_epoch0;
+    Elements el;
+    out.status = advance(elements_of(at_epoch0), epoch0, epoch1, table, planet_masses(),
+                         StepControl{}, &el, &out.stats);
+    if (out.status != IntegrationStatus::ok) return out;
+    out.values.tp_jd = el.tp;
+    out.values.q = el.q;
+    out.values.e = el.e;
+    out.values.incl_deg = el.incl / DEGTORAD;
+    out.values.node_deg = el.node / DEGTORAD;
+    out.values.peri_deg = el.peri / DEGTORAD;
+    return out;
+}
+
+PlanetTable planet_table(double first, double last) {
+    return PlanetTable(shipped_planets(), first, last);
+}
+
+}  // namespace orbit
+}  // namespace tavrolin

@@ -230,12 +230,42 @@ TEST(Cometels2dat, LinesFromStandardInput) {
         {"day 31 of November", with(20, "11 31.9963"), 1, nullptr,
          "<stdin>:1: skipped: perihelion day (columns 23-29) is not a day of the month: "
          "\"31.9963\""},
-        {"no designation", encke.substr(0, 100), 1, nullptr,
-         "<stdin>:1: skipped: no designation in columns 103-158"},
+        // The designation comes from columns 1-12, so a line cut in its name field keeps it.
+        {"line cut before its name field", encke.substr(0, 100), 0,
+         "2P 2P 2023.10219963 0.847971 0.337456 11.4366 334.2307 187.0986 11.5 6.0", nullptr},
+        {"line cut inside its designation", encke.substr(0, 103), 0,
+         "2P 2P 2023.10219963 0.847971 0.337456 11.4366 334.2307 187.0986 11.5 6.0", nullptr},
+        {"designation field of another comet", with(103, "3P/Biela"), 1, nullptr,
+         "<stdin>:1: skipped: the designation of columns 103-158 (3P) is not that of columns "
+         "1-12 (2P)"},
+        // Encke's perihelion year stands in columns 15-18: shifted right its last digit is
+        // in column 19, shifted left its first is in column 14, both of them blank columns.
+        {"line shifted right by one column", " " + encke, 1, nullptr,
+         "<stdin>:1: skipped: column 19 is not blank: the fields are not in their columns"},
+        {"line shifted left by one column", encke.substr(1), 1, nullptr,
+         "<stdin>:1: skipped: column 14 is not blank: the fields are not in their columns"},
+        {"columns 1-12 no designation", with(1, "0002Q"), 1, nullptr,
+         "<stdin>:1: skipped: columns 1-12 are no packed designation: \"0002Q       \""},
+        {"inclination above 180", with(72, "180.0001"), 1, nullptr,
+         "<stdin>:1: skipped: i = 180.0001 degrees; the inclination must be 0 to 180"},
+        {"inclination 180 exactly", with(72, "180.0000"), 0,
+         "2P Encke 2023.10219963 0.847971 0.337456 180.0000 334.2307 187.0986 11.5 6.0", nullptr},
+        {"node of 360", with(62, "360.0000"), 1, nullptr,
+         "<stdin>:1: skipped: the node = 360.0000 degrees; it must be at least 0 and below 360"},
+        {"negative argument of perihelion", with(52, "-10.0000"), 1, nullptr,
+         "<stdin>:1: skipped: the argument of perihelion = -10.0000 degrees; it must be at "
+         "least 0 and below 360"},
+        {"epoch that is no date", with(82, "20221324"), 1, nullptr,
+         "<stdin>:1: skipped: the epoch (columns 82-89) is not a date YYYYMMDD: \"20221324\""},
+        {"line of 1001 characters", encke + std::string(1001 - encke.size(), 'x'), 1, nullptr,
+         "<stdin>:1: skipped: line longer than 1000 characters"},
+        {"CR line ends and a byte-order mark", "\xEF\xBB\xBF" + encke + "\r" + encke + "\r", 0,
+         nullptr, "<stdin>:2: designation 2P already written; this one is 2P_2"},
         {"day without fraction", with(23, "21     "), 0,
          "2P Encke 2023.1021 0.847971 0.337456 11.4366 334.2307 187.0986 11.5 6.0", nullptr},
-        {"name with a blank and a provisional designation", with(103, "P/2009 T2 (La Sagra)    "),
-         0, "P2009T2 La_Sagra 2023.10219963 0.847971 0.337456 11.4366 334.2307 187.0986 11.5 6.0",
+        {"name with a blank and a provisional designation",
+         with(1, "    PK09T020").replace(102, 24, "P/2009 T2 (La Sagra)    "), 0,
+         "P2009T2 La_Sagra 2023.10219963 0.847971 0.337456 11.4366 334.2307 187.0986 11.5 6.0",
          nullptr},
     };
     for (const auto &c : kCases) {
@@ -246,8 +276,10 @@ TEST(Cometels2dat, LinesFromStandardInput) {
             ASSERT_EQ(lines.size(), 2u) << c.what << "\n" << r.out;
             std::vector<std::string> got = WORDS(lines[1]), want = WORDS(c.record);
             EXPECT_EQ(got, want) << c.what;
-        } else {
+        } else if (c.status != 0) {
             EXPECT_EQ(lines.size(), 1u) << c.what << "\n" << r.out;
+        } else {
+            EXPECT_EQ(lines.size(), 3u) << c.what << "\n" << r.out;
         }
         std::vector<std::string> err = SPLITLINES(r.err);
         ASSERT_FALSE(err.empty()) << c.what;
@@ -315,8 +347,6 @@ TEST(Cometels2dat, UsageErrors) {
         {"--max-h", "cometels2dat: --max-h needs a value"},
         {"--brightest", "cometels2dat: unknown option --brightest"},
         {"a.txt b.txt", "cometels2dat: more than one input file: a.txt, b.txt"},
-        {"no-such-file.txt",
-         "cometels2dat: cannot open no-such-file.txt: No such file or directory"},
     };
     for (const auto &c : kCases) {
         Result r = CONVERT(c.args, FIXTURELINE(2) + "\n");
@@ -364,6 +394,40 @@ TEST(Cometels2dat, RunOnConvertedElementsMatchesHandTyped) {
               0u)
         << rows[0].at(4);
     EXPECT_EQ(reports[0], reports[1]);
+}
+
+// Input that cannot be read and output that cannot be written end the conversion with a
+// message and status 1, never with a count of comets written.
+TEST(Cometels2dat, InputAndOutputFaults) {
+    Scratch s;
+    WRITEFILE(s.dir + "/one.txt", FIXTURELINE(2) + "\n");
+    WRITEFILE(s.dir + "/nul.txt", FIXTURELINE(2) + "\n" + std::string("\0\0\0", 3) + "\n");
+    ASSERT_EQ(std::system(("mkdir '" + s.dir + "/folder'").c_str()), 0);
+    const std::string conv = "'" + CONVERTER + "'";
+    const struct {
+        const char *what;
+        std::string command;
+        std::string err;  // standard error, whole
+    } kCases[] = {
+        {"no such file", conv + " no-such-file.txt",
+         "cometels2dat: cannot open no-such-file.txt: No such file or directory\n"},
+        {"a folder", conv + " folder", "cometels2dat: cannot read folder: Is a directory\n"},
+        {"a full disk", conv + " one.txt >/dev/full",
+         "cometels2dat: cannot write the output: No space left on device\n"},
+        {"/dev/zero", conv + " /dev/zero",
+         "/dev/zero:1: a NUL byte: /dev/zero is not a text file; the conversion stops\n"},
+        {"NUL bytes after a good line", conv + " nul.txt",
+         "nul.txt:2: a NUL byte: nul.txt is not a text file; the conversion stops\n"},
+    };
+    for (const auto &c : kCases) {
+        WRITEFILE(s.dir + "/stdin.txt", "");
+        const std::string cmd =
+            "cd '" + s.dir + "' && timeout 20 " + c.command + " 2>stderr.txt </dev/null" +
+            (c.command.find(">/dev/full") == std::string::npos ? " >/dev/null" : "");
+        const int raw = std::system(cmd.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << c.what;
+        EXPECT_EQ(READFILE(s.dir + "/stderr.txt"), c.err) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,419 @@
+// One comet in the Minor Planet Center's one-line layout, and its COMET.DAT record.
+#include "MPCLINE.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "CALDATE.h"
+
+namespace tavrolin {
+
+namespace {
+
+constexpr size_t DESIGMAX = 9;
+constexpr size_t NAMEMAX = 35;
+// The last column that a line must reach: the inclination ends in column 79.
+constexpr size_t LASTELEMENTCOLUMN = 79;
+
+std::string TRIM(const std::string &s) {
+    const size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return "";
+    const size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+// Columns first..last (1-based, inclusive) of a line; what lies beyond its end is absent.
+std::string COLUMNS(const std::string &line, size_t first, size_t last) {
+    if (line.size() < first) return "";
+    return line.substr(first - 1, last - first + 1);
+}
+
+std::string SPAN(size_t first, size_t last) {
+    return "(columns " + std::to_string(first) + "-" + std::to_string(last) + ")";
+}
+
+// A plain decimal number: optional sign, digits with at most one point, at least one digit,
+// no exponent. Gives its value and its text in the form the run's reader takes (no '+',
+// a 0 before a leading point: "-.598" becomes "-0.598").
+bool PARSEDECIMAL(const std::string &text, double *value, std::string *canon) {
+    const std::string s = TRIM(text);
+    std::string out;
+    size_t k = 0;
+    if (k < s.size() && (s[k] == '+' || s[k] == '-')) {
+        if (s[k] == '-') out += '-';
+        ++k;
+    }
+    bool digits = false, point = false;
+    for (; k < s.size(); ++k) {
+        const char c = s[k];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            out += c;
+        } else if (c == '.' && !point) {
+            point = true;
+            if (!digits) out += '0';
+            out += c;
+        } else {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    *value = std::strtod(out.c_str(), nullptr);
+    if (!std::isfinite(*value)) return false;
+    if (canon) *canon = out;
+    return true;
+}
+
+bool PARSEINTEGER(const std::string &text, long *value) {
+    const std::string s = TRIM(text);
+    if (s.empty() || s.size() > 9) return false;
+    const size_t k = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    if (k == s.size()) return false;
+    for (size_t j = k; j < s.size(); ++j)
+        if (s[j] < '0' || s[j] > '9') return false;
+    *value = std::strtol(s.c_str(), nullptr, 10);
+    return true;
+}
+
+bool DIGIT(char c) {
+    return c >= '0' && c <= '9';
+}
+bool UPPER(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool LOWER(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+// Columns 1-12 to the designation as the MPC writes it; false when they are none.
+bool UNPACK(const std::string &packed, std::string *desig) {
+    if (packed.size() < 12) return false;
+    const std::string number = packed.substr(0, 4), rest = packed.substr(5, 7);
+    const char type = packed[4];
+    if (!(type == 'C' || type == 'P' || type == 'D' || type == 'X' || type == 'I' || type == 'A'))
+        return false;
+    if (TRIM(number).empty()) {
+        // Provisional: century letter, two digits of the year, half-month letter, the order
+        // number in two characters (a letter for its tens from 10 on), then '0', a second
+        // letter of an asteroid-style designation, or a fragment's lower-case letter.
+        const char c = rest[0], half = rest[3], o1 = rest[4], o2 = rest[5], last = rest[6];
+        if (!(c >= 'A' && c <= 'L') || !DIGIT(rest[1]) || !DIGIT(rest[2]) || !UPPER(half) ||
+            half == 'I' || half == 'Z' || !DIGIT(o2))
+            return false;
+        int tens;
+        if (DIGIT(o1))
+            tens = o1 - '0';
+        else if (UPPER(o1))
+            tens = o1 - 'A' + 10;
+        else if (LOWER(o1))
+            tens = o1 - 'a' + 36;
+        else
+            return false;
+        const int order = tens * 10 + (o2 - '0');
+        const int year = (c - 'A' + 10) * 100 + (rest[1] - '0') * 10 + (rest[2] - '0');
+        std::string d = std::string(1, type) + "/" + std::to_string(year) + " " + half;
+        std::string fragment;
+        if (UPPER(last))
+            d += last;
+        else if (LOWER(last))
+            fragment = std::string(1, static_cast<char>(last - 'a' + 'A'));
+        else if (last != '0')
+            return false;
+        if (order == 0 && !UPPER(last)) return false;
+        if (order != 0) d += std::to_string(order);
+        if (!fragment.empty()) d += "-" + fragment;
+        *desig = d;
+        return true;
+    }
+    long n = 0;
+    for (char ch : number)
+        if (!DIGIT(ch)) return false;
+    if (!PARSEINTEGER(number, &n) || n == 0) return false;
+    std::string d = std::to_string(n) + type;
+    const std::string fragment = TRIM(rest);
+    if (!fragment.empty()) {
+        // Lower-case letters at the right: 73P-B is "      b", 73P-BU "     bu".
+        if (rest.substr(7 - fragment.size()) != fragment) return false;
+        d += "-";
+        for (char ch : fragment) {
+            if (!LOWER(ch)) return false;
+            d += static_cast<char>(ch - 'a' + 'A');
+        }
+    }
+    *desig = d;
+    return true;
+}
+
+// Splits the designation-and-name field (columns 103-158) into its designation and name.
+//   field   e.g. "C/1995 O1 (Hale-Bopp)", "1P/Halley", "73P-B/Schwassmann-Wachmann",
+//           "P/2013 EW90"
+// The name is in parentheses after a provisional designation, and after the '/' of a
+// numbered one (digits, the orbit type, perhaps "-" and fragment letters).
+void SPLITNAME(const std::string &field, std::string *desig, std::string *name) {
+    const size_t open = field.find('(');
+    if (open != std::string::npos) {
+        size_t close = field.rfind(')');
+        if (close == std::string::npos || close < open) close = field.size();
+        *desig = TRIM(field.substr(0, open));
+        *name = TRIM(field.substr(open + 1, close - open - 1));
+        return;
+    }
+    const size_t slash = field.find('/');
+    size_t k = 0;
+    while (k < field.size() && DIGIT(field[k])) ++k;
+    if (slash != std::string::npos && k > 0 && k < slash) {
+        *desig = TRIM(field.substr(0, slash));
+        *name = TRIM(field.substr(slash + 1));
+        return;
+    }
+    *desig = TRIM(field);
+    name->clear();
+}
+
+bool DECIMALFIELD(const std::string &line, size_t first, size_t last, const char *what,
+                  double *value, std::string *text, std::string *why) {
+    const std::string t = COLUMNS(line, first, last);
+    if (!PARSEDECIMAL(t, value, text)) {
+        *why = std::string(what) + " " + SPAN(first, last) + " is not a number: \"" + t + "\"";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
+    // A CR left over from a CRLF line end is no part of the line.
+    const std::string line =
+        !text.empty() && text.back() == '\r' ? text.substr(0, text.size() - 1) : text;
+    MpcComet c;
+    if (line.size() > MPC_LINE_MAX) {
+        *why = "line longer than " + std::to_string(MPC_LINE_MAX) + " characters";
+        return false;
+    }
+    if (line.size() < LASTELEMENTCOLUMN) {
+        *why = "line too short (" + std::to_string(line.size()) +
+               " characters; the elements end in column 79)";
+        return false;
+    }
+    // A number cut by the end of the line means the line itself was cut.
+    const struct {
+        size_t first, last;
+        const char *what;
+    } tail[] = {{92, 95, "H"}, {97, 100, "G"}};
+    for (const auto &t : tail)
+        if (line.size() >= t.first && line.size() < t.last) {
+            *why = std::string("line too short: it ends inside ") + t.what + " " +
+                   SPAN(t.first, t.last);
+            return false;
+        }
+    // The columns between the fields: a character there means the fields are not in their
+    // columns, as in a line shifted by one, and would be read from the wrong places.
+    static const size_t BLANKS[] = {13, 14, 19, 22, 30, 40, 41, 50,  51,  60, 61,
+                                    70, 71, 80, 81, 90, 91, 96, 101, 102, 159};
+    for (size_t col : BLANKS)
+        if (col <= line.size() && line[col - 1] != ' ') {
+            *why = "column " + std::to_string(col) +
+                   " is not blank: the fields are not in their columns";
+            return false;
+        }
+    if (!UNPACK(line.substr(0, 12), &c.mpc_desig)) {
+        *why = "columns 1-12 are no packed designation: \"" + line.substr(0, 12) + "\"";
+        return false;
+    }
+
+    long year = 0, month = 0;
+    double day = 0;
+    std::string daytext;
+    if (!PARSEINTEGER(COLUMNS(line, 15, 18), &year)) {
+        *why = "perihelion year (columns 15-18) is not a number: \"" + COLUMNS(line, 15, 18) + "\"";
+        return false;
+    }
+    if (!PARSEINTEGER(COLUMNS(line, 20, 21), &month) || month < 1 || month > 12) {
+        *why = "perihelion month (columns 20-21) is not a month: \"" + COLUMNS(line, 20, 21) + "\"";
+        return false;
+    }
+    c.peridate.YEAR = static_cast<int16_t>(year);
+    c.peridate.MONTH = static_cast<int16_t>(month);
+    if (!PARSEDECIMAL(COLUMNS(line, 23, 29), &day, &daytext) ||
+        !(c.peridate.DAY = day, ISCALENDARDATE(&c.peridate))) {
+        *why = "perihelion day (columns 23-29) is not a day of the month: \"" +
+               COLUMNS(line, 23, 29) + "\"";
+        return false;
+    }
+    // YYYY.MMDD then the day's fraction with the digits the line gives.
+    const size_t point = daytext.find('.');
+    std::string whole = daytext.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "" : daytext.substr(point + 1);
+    if (whole.size() < 2) whole.insert(0, 2 - whole.size(), '0');
+    char head[32];
+    std::snprintf(head, sizeof head, "%ld.%02ld", year, month);
+    c.text.date = head + whole + fraction;
+
+    if (!DECIMALFIELD(line, 31, 39, "q", &c.q, &c.text.q, why) ||
+        !DECIMALFIELD(line, 42, 49, "e", &c.e, &c.text.e, why) ||
+        !DECIMALFIELD(line, 52, 59, "the argument of perihelion", &c.peri, &c.text.peri, why) ||
+        !DECIMALFIELD(line, 62, 69, "the node", &c.node, &c.text.node, why) ||
+        !DECIMALFIELD(line, 72, 79, "i", &c.incl, &c.text.incl, why))
+        return false;
+    if (c.q <= 0) {
+        *why = "q = " + c.text.q + " AU; the perihelion distance must be positive";
+        return false;
+    }
+    if (c.e < 0) {
+        *why = "e = " + c.text.e + " is negative";
+        return false;
+    }
+    if (!(c.incl >= 0 && c.incl <= 180)) {
+        *why = "i = " + c.text.incl + " degrees; the inclination must be 0 to 180";
+        return false;
+    }
+    if (!(c.node >= 0 && c.node < 360)) {
+        *why = "the node = " + c.text.node + " degrees; it must be at least 0 and below 360";
+        return false;
+    }
+    if (!(c.peri >= 0 && c.peri < 360)) {
+        *why = "the argument of perihelion = " + c.text.peri +
+               " degrees; it must be at least 0 and below 360";
+        return false;
+    }
+
+    const std::string epoch = COLUMNS(line, 82, 89);
+    if (!TRIM(epoch).empty()) {
+        bool digits = epoch.size() == 8;
+        for (char ch : epoch) digits = digits && DIGIT(ch);
+        if (digits) {
+            c.epoch.YEAR = static_cast<int16_t>(std::atoi(epoch.substr(0, 4).c_str()));
+            c.epoch.MONTH = static_cast<int16_t>(std::atoi(epoch.substr(4, 2).c_str()));
+            c.epoch.DAY = std::atoi(epoch.substr(6, 2).c_str());
+        }
+        if (!digits || !ISCALENDARDATE(&c.epoch)) {
+            *why = "the epoch (columns 82-89) is not a date YYYYMMDD: \"" + epoch + "\"";
+            return false;
+        }
+        c.has_epoch = true;
+    }
+
+    // H and G: blank is allowed (the defaults stand in), anything else must be a number.
+    const struct {
+        size_t first, last;
+        const char *what;
+        double *value;
+        std::string *text;
+        bool *blank;
+        double dflt;
+        const char *dflttext;
+    } mags[] = {{92, 95, "H", &c.h, &c.text.h, &c.h_blank, MPC_DEFAULT_H, "10.0"},
+                {97, 100, "G", &c.g, &c.text.g, &c.g_blank, MPC_DEFAULT_N, "4.0"}};
+    for (const auto &m : mags) {
+        *m.blank = TRIM(COLUMNS(line, m.first, m.last)).empty();
+        if (*m.blank) {
+            *m.value = m.dflt;
+            *m.text = m.dflttext;
+        } else if (!DECIMALFIELD(line, m.first, m.last, m.what, m.value, m.text, why)) {
+            return false;
+        }
+    }
+
+    // The designation is the packed one; the field's, where there is one, must agree with it
+    // (as far as it goes, when the line ends inside the field).
+    const std::string field = TRIM(COLUMNS(line, 103, 158));
+    if (!field.empty()) {
+        std::string fdesig;
+        SPLITNAME(field, &fdesig, &c.name);
+        const bool cut = line.size() < 158;
+        const bool agrees =
+            fdesig == c.mpc_desig ||
+            (cut && c.name.empty() && c.mpc_desig.compare(0, fdesig.size(), fdesig) == 0);
+        if (!agrees) {
+            *why = "the designation of columns 103-158 (" + fdesig +
+                   ") is not that of columns 1-12 (" + c.mpc_desig + ")";
+            return false;
+        }
+    }
+    c.desig = comet_dat_designation(c.mpc_desig);
+    *out = c;
+    return true;
+}
+
+std::string comet_dat_designation(const std::string &mpc_desig) {
+    std::string s;
+    for (char c : mpc_desig)
+        if (c != '/' && c != ' ' && c != '\t') s += c;
+    const bool provisional =
+        s.size() >= 5 && UPPER(s[0]) && DIGIT(s[1]) && DIGIT(s[2]) && DIGIT(s[3]) && DIGIT(s[4]);
+    if (s.size() > DESIGMAX && provisional) s.erase(1, 2);
+    if (s.size() > DESIGMAX) s.resize(DESIGMAX);
+    return s;
+}
+
+std::string unique_designation(const std::string &desig, std::set<std::string> *used) {
+    std::string d = desig;
+    for (int k = 2; used->count(d) != 0; ++k) {
+        const std::string suffix = "_" + std::to_string(k);
+        d = desig.substr(0, DESIGMAX - suffix.size()) + suffix;
+    }
+    used->insert(d);
+    return d;
+}
+
+std::string name_word(const std::string &name) {
+    std::string s = name;
+    for (char &c : s)
+        if (c == ' ' || c == '\t') c = '_';
+    if (s.size() > NAMEMAX) s.resize(NAMEMAX);
+    return s;
+}
+
+MpcLineReader::Got MpcLineReader::NEXT(std::string *line) {
+    line->clear();
+    int c = std::getc(f_);
+    if (c == EOF) return END;
+    if (first_) {
+        first_ = false;
+        // A UTF-8 byte-order mark at the start is no part of the first line.
+        if (c == 0xEF) {
+            const int c2 = std::getc(f_), c3 = c2 == 0xBB ? std::getc(f_) : EOF;
+            if (c2 == 0xBB && c3 == 0xBF) {
+                c = std::getc(f_);
+                if (c == EOF) return END;
+            } else {
+                line->push_back('\xEF');
+                if (c2 != EOF) line->push_back(static_cast<char>(c2));
+                if (c3 != EOF) line->push_back(static_cast<char>(c3));
+                c = std::getc(f_);
+            }
+        }
+    }
+    bool toolong = false;
+    for (; c != EOF && c != '\n' && c != '\r'; c = std::getc(f_)) {
+        if (c == '\0') return NUL;
+        if (line->size() < MPC_LINE_MAX + 1)
+            line->push_back(static_cast<char>(c));
+        else
+            toolong = true;
+    }
+    if (c == '\r') {
+        const int n = std::getc(f_);
+        if (n != '\n' && n != EOF) std::ungetc(n, f_);
+    }
+    return toolong || line->size() > MPC_LINE_MAX ? LONG : LINE;
+}
+
+std::string comet_dat_heading() {
+    return "Desig Name Perihelion(YYYY.MMDD) e q(AU) i Node Peri(deg, J2000.0) H n";
+}
+
+std::string comet_dat_record(const MpcComet &c, const std::string &desig) {
+    const std::string name = c.name.empty() ? desig : name_word(c.name);
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%-9s %-24s %-14s %9s %10s %9s %9s %9s %5s %4s", desig.c_str(),
+                  name.c_str(), c.text.date.c_str(), c.text.e.c_str(), c.text.q.c_str(),
+                  c.text.incl.c_str(), c.text.node.c_str(), c.text.peri.c_str(), c.text.h.c_str(),
+                  c.text.g.c_str());
+    return buf;
+}
+
+}  // namespace tavrolin

@@ -11,6 +11,7 @@ namespace {
 const double PI = 3.14159265358979323846;
 const double RAD = PI / 180.0;
 const double CAPTION_LINE = 17;
+const size_t CAPTION_CHARS = 118;
 
 struct Palette {
     const char *bg, *fg, *star, *grid, *cline, *cname, *dso, *track, *label;
@@ -124,6 +125,23 @@ double auto_dso_limit(double field) {
     if (field < 30) return 11;
     if (field < 60) return 10;
     return 8;
+}
+
+// ", a mark a day at 0h UT", ", marks every 5 d at 18:40 UT", ", marks every 0.25 d" (no time of
+// day when the step is not whole days); empty for one mark.
+std::string marks_text(const std::vector<TrackPoint> &marks) {
+    if (marks.size() < 2) return "";
+    const double step = std::round((marks[1].jd - marks[0].jd) * 1e6) / 1e6;
+    std::string s = step == 1 ? ", a mark a day" : ", marks every " + fmt("%g", step) + " d";
+    if (step != std::floor(step)) return s;
+    const double day = marks[0].jd + 0.5;
+    const long minutes = std::lround((day - std::floor(day)) * 1440) % 1440;
+    char buf[32];
+    if (minutes == 0)
+        std::snprintf(buf, sizeof buf, " at 0h UT");
+    else
+        std::snprintf(buf, sizeof buf, " at %02ld:%02ld UT", minutes / 60, minutes % 60);
+    return s + buf;
 }
 
 // The labels of the field, placed so that none covers another, the track or a symbol.
@@ -404,9 +422,8 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
     cap.push_back("Comet " + comet.desig +
                   (comet.name.empty() || comet.name == comet.desig ? "" : " (" + comet.name + ")") +
                   " \xC2\xB7 " + iso_date(marks.front().jd) + " to " + iso_date(marks.back().jd) +
-                  (marks.size() > 1
-                       ? ", marks every " + fmt("%g", marks[1].jd - marks[0].jd) + " d at 0h UT"
-                       : ""));
+                  marks_text(marks) + " \xC2\xB7 tail stub away from the Sun on " +
+                  day_month(marks.front().jd, false));
     std::string l2 = "Magnitude " + fmt("%.1f", mag_range_label_round(mag_lo)) + " to " +
                      fmt("%.1f", mag_range_label_round(mag_hi)) + " (H " +
                      fmt("%.1f", comet.absmag) + ", n " + fmt("%.1f", comet.slope) +
@@ -436,17 +453,24 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
         "\xC2\xB0, stereographic, J2000.0, north up, east left"
         " \xC2\xB7 stars to " +
         fmt("%.1f", res.star_limit) + ", deep-sky to " + fmt("%g", dso_limit) +
-        " \xC2\xB7 tail away from the Sun on " + day_month(marks.front().jd, false) +
         (comet.epoch.empty() ? std::string() : " \xC2\xB7 elements of epoch " + comet.epoch));
-    // Caption lines wrapped at about 112 characters, at the separators.
+    // Caption lines wrapped at the separators to stay within the frame's width (about 118
+    // characters of the caption's size).
     std::vector<std::string> lines_out;
     for (const std::string &s : cap) {
         std::string rest = s;
-        while (rest.size() > 112) {
-            size_t cut = rest.rfind(", ", 112);
-            const size_t dot = rest.rfind(" \xC2\xB7 ", 112);
+        while (glyphs(rest) > CAPTION_CHARS) {
+            // The byte where the line's CAPTION_CHARS-th character ends.
+            size_t limit = 0;
+            for (size_t n = 0; limit < rest.size(); ++limit)
+                if ((static_cast<unsigned char>(rest[limit]) & 0xC0) != 0x80 &&
+                    n++ == CAPTION_CHARS)
+                    break;
+            size_t cut = rest.rfind(", ", limit);
+            const size_t dot = rest.rfind(" \xC2\xB7 ", limit);
             if (dot != std::string::npos && (cut == std::string::npos || dot > cut)) cut = dot;
-            if (cut == std::string::npos || cut < 20) cut = 112;
+            if (cut == std::string::npos || cut < 20) cut = rest.rfind(' ', limit);
+            if (cut == std::string::npos || cut < 20) cut = limit;
             lines_out.push_back(rest.substr(0, cut + 1));
             rest = "    " + rest.substr(cut + 1);
             while (rest.size() > 4 && rest[4] == ' ') rest.erase(4, 1);
@@ -480,7 +504,13 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
         std::string text;
         bool ra;
     };
-    std::vector<GridLabel> grid_labels, inner_labels;
+    struct InnerLabel {
+        Point at;  // the baseline point, inside the frame
+        std::string text;
+        const char *anchor;
+    };
+    std::vector<GridLabel> grid_labels;
+    std::vector<InnerLabel> inner_labels;
     for (double d = std::ceil(dec_lo / dec_step) * dec_step; d <= dec_hi + 1e-9; d += dec_step) {
         if (std::fabs(d) >= 90 - 1e-9) continue;
         std::vector<double> ra, dec;
@@ -499,15 +529,34 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
                 labelled = true;
             }
         }
-        // A circle of declination wholly inside the frame (round a pole) is labelled at its
+        // A circle that misses the left edge is labelled inside the frame where it meets the
+        // right edge, else the bottom or the top; one wholly inside (round a pole) at its
         // lowest point.
+        const double right = FRAME_X + FRAME_SIZE, bottom = FRAME_Y + FRAME_SIZE;
+        for (const auto &pl : pieces) {
+            Point at;
+            if (labelled) break;
+            if (crossing(pl, false, right, FRAME_Y, bottom, &at)) {
+                inner_labels.push_back({{right - 3, at.y - 3}, dec_text(d), "end"});
+                labelled = true;
+            } else if (crossing(pl, true, bottom, FRAME_X, right, &at) ||
+                       crossing(pl, true, FRAME_Y, FRAME_X, right, &at)) {
+                // Beside the crossing, on the side towards the frame's middle.
+                const bool left_half = at.x < FRAME_X + FRAME_SIZE / 2;
+                inner_labels.push_back(
+                    {{at.x + (left_half ? 3 : -3), at.y > FRAME_Y + 1 ? bottom - 4 : FRAME_Y + 11},
+                     dec_text(d),
+                     left_half ? "start" : "end"});
+                labelled = true;
+            }
+        }
         for (const auto &pl : pieces) {
             if (labelled) break;
             const Point *low = nullptr;
             for (const Point &q : pl)
                 if (inside_frame(q) && (low == nullptr || q.y > low->y)) low = &q;
             if (low != nullptr) {
-                inner_labels.push_back({*low, dec_text(d), false});
+                inner_labels.push_back({{low->x, low->y + 12}, dec_text(d), "middle"});
                 labelled = true;
             }
         }
@@ -713,7 +762,7 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
         else
             svg.text({FRAME_X - 4, g.at.y + 3.5}, g.text, "end", ga);
     }
-    for (const GridLabel &g : inner_labels) svg.text({g.at.x, g.at.y + 12}, g.text, "middle", ga);
+    for (const InnerLabel &g : inner_labels) svg.text(g.at, g.text, g.anchor, ga);
     svg.text({FRAME_X + FRAME_SIZE / 2, FRAME_Y + 12}, "N", "middle", ga);
     svg.text({FRAME_X + 8, FRAME_Y + FRAME_SIZE / 2 + 4}, "E", "middle", ga);
 

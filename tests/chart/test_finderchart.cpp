@@ -245,6 +245,28 @@ TEST(FinderChart, PalettesAndSameBytesForTheSameInput) {
     EXPECT_EQ(draw_finder_chart(comet, t, t, ChartSky{}, inl).svg.rfind("<svg", 0), 0u);
 }
 
+// The caption says how the marks are spaced and at what time of day.
+TEST(FinderChart, CaptionNamesTheMarks) {
+    struct Case {
+        double shift, step;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, 1, ", a mark a day at 0h UT \xC2\xB7 tail stub"},
+        {0.25, 1, ", a mark a day at 06:00 UT \xC2\xB7"},
+        {0.78125, 5, ", marks every 5 d at 18:45 UT \xC2\xB7"},
+        {0, 0.5, ", marks every 0.5 d \xC2\xB7"},
+    };
+    for (const Case &c : cases) {
+        std::vector<TrackPoint> t = Line(200, -20, 205, -25, 6);
+        const double jd0 = t[0].jd;
+        for (size_t k = 0; k < t.size(); ++k) t[k].jd = jd0 + c.shift + c.step * k;
+        const std::string svg =
+            draw_finder_chart({"TST1", "Test", 10, 4, 0, ""}, t, t, ChartSky{}, ChartOptions{}).svg;
+        EXPECT_NE(svg.find(c.text), std::string::npos) << c.text;
+    }
+}
+
 TEST(LightCurve, MarksThePerihelionWithinTheDates) {
     std::vector<TrackPoint> t = Line(200, -20, 205, -25, 30);
     ChartComet comet{"TST1", "Test", 10, 4, t[10].jd, ""};

@@ -13,4 +13,7 @@ Command add_chart(CLI::App &parent, const GlobalOptions &global);
 // tavrolin advance: an element file carried to a new epoch with the planets' pull (advance.cpp).
 Command add_advance(CLI::App &parent, const GlobalOptions &global);
 
+// tavrolin tonight: the comets up in the dark from a site tonight (tonight.cpp).
+Command add_tonight(CLI::App &parent, const GlobalOptions &global);
+
 }  // namespace tavrolin::cli

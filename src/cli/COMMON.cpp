@@ -227,10 +227,19 @@ void add_site_option(CLI::App *app, std::string *site) {
 }
 
 void add_format_option(CLI::App *app, Format *format) {
-    static const std::map<std::string, Format> formats = {
-        {"text", Format::text}, {"csv", Format::csv}, {"json", Format::json}};
+    // The name becomes the enumerator's number, which the option then reads.
+    const CLI::Validator names(
+        [](std::string &text) -> std::string {
+            static const std::map<std::string, Format> formats = {
+                {"text", Format::text}, {"csv", Format::csv}, {"json", Format::json}};
+            const auto it = formats.find(Lower(text));
+            if (it == formats.end()) return "\"" + text + "\" is none of text, csv, json";
+            text = std::to_string(static_cast<int>(it->second));
+            return "";
+        },
+        "");
     app->add_option("--format", *format, "output format: text, csv or json (default text)")
-        ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case))
+        ->transform(names)
         ->type_name("text|csv|json");
 }
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "COMMANDS.h"
@@ -35,6 +36,7 @@ int main(int argc, char **argv) {
     // The subcommands, one file each (see COMMANDS.h).
     commands.push_back(add_chart(app, global));
     commands.push_back(add_advance(app, global));
+    commands.push_back(add_tonight(app, global));
     (void)global;
 
     try {
@@ -46,7 +48,12 @@ int main(int argc, char **argv) {
     } catch (const CLI::CallForVersion &e) {
         return app.exit(e);
     } catch (const CLI::ParseError &e) {
-        std::fprintf(stderr, "tavrolin: %s (tavrolin --help lists the options)\n", e.what());
+        // Named after the subcommand whose options were wrong, when one was chosen.
+        std::string who = "tavrolin";
+        for (const Command &c : commands)
+            if (c.app->parsed()) who += " " + c.app->get_name();
+        std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", who.c_str(), e.what(),
+                     who.c_str());
         return STATUS_USAGE;
     }
     for (const Command &c : commands)

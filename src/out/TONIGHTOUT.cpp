@@ -93,7 +93,8 @@ void write_tonight_text(std::ostream &os, const TonightTable &t, bool local) {
        << degrees(t.options.min_alt_deg, 0) << " up while dark; brightest first"
        << (local ? "; local times" : "; times UTC") << ".\n\n";
     if (t.rows.empty()) {
-        if (n.darkness != Darkness::PolarDay) os << "No comet within these limits tonight.\n";
+        // In polar day the header has said why; the left-out line follows.
+        if (n.darkness != Darkness::PolarDay) os << "No comet within these limits tonight.\n\n";
     } else {
         const std::vector<std::string> head = {"Comet",   "Mag", "Best",  "Alt",  "Az",
                                                "Up from", "to",  "Elong", "Side", "Moon",
@@ -130,8 +131,9 @@ void write_tonight_text(std::ostream &os, const TonightTable &t, bool local) {
                 os << std::string(total, '-') << "\n";
             }
         }
+        os << "\n";
     }
-    os << "\n" << left_out_line(t) << "\n";
+    os << left_out_line(t) << "\n";
 }
 
 void write_tonight_csv(std::ostream &os, const TonightTable &t) {

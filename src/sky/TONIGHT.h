@@ -78,7 +78,39 @@ struct TonightTable {
     LeftOut left_out;
 };
 
-// The table for a night.
+// What every comet of a night shares, computed once: the site, the night, the limits, the
+// epoch, the precession-nutation of the middle of the dark time and the frames of the sample
+// times. Read only by tonight_comet, so comets may be worked on in any order or in parallel.
+struct NightSamples {
+    Site site;
+    Night night;
+    TonightOptions options;
+    std::optional<double> epoch_jd;  // the elements' epoch, UTC Julian date, when known
+    bool dark = false;               // false: no dark time tonight (polar day)
+    DateTerms terms;
+    std::vector<double> times;  // dark_start to dark_end, every 10 minutes or less, UTC JD
+    std::vector<Frame> frames;  // the frame of each time
+};
+
+// The samples of a night (see TonightTable for the arguments).
+NightSamples night_samples(const Site &site, const Night &night, const TonightOptions &options,
+                           std::optional<double> epoch_jd = std::nullopt);
+
+// Why one comet is not listed, in the order the reasons are tried (see LeftOut).
+enum class LeftOutReason { Listed, NoDark, NoPosition, Fainter, NotUp };
+
+// One comet's night: its row when listed (why = Listed), else only the reason.
+struct CometNight {
+    LeftOutReason why = LeftOutReason::Listed;
+    Visibility row;  // filled only when listed
+};
+
+// The night of one comet. Pure: reads only its arguments.
+//   el       the comet's element record
+//   samples  the night's samples (night_samples)
+CometNight tonight_comet(const ORBITELREC &el, const NightSamples &samples);
+
+// The table for a night: tonight_comet for each comet, the reasons counted, the rows sorted.
 //   comets    the element records
 //   site      the site
 //   night     the night (night_of_date or night_at, same site)
@@ -90,7 +122,11 @@ struct TonightTable {
 // 2. The precession-nutation and the Earth's velocity are those of the middle of the dark
 //    time (within 0.2" of the instant's own through the night).
 TonightTable tonight(const std::vector<ORBITELREC> &comets, const Site &site, const Night &night,
-                     const TonightOptions &options,
-                     std::optional<double> epoch_jd = std::nullopt);
+                     const TonightOptions &options, std::optional<double> epoch_jd = std::nullopt);
+
+// Adds one comet's outcome to a table: its row, or one to the count of its reason. The rows
+// are left in the order added; sort_rows puts them brightest first.
+void add_to_table(TonightTable *table, CometNight &&comet);
+void sort_rows(TonightTable *table);
 
 }  // namespace tavrolin::sky

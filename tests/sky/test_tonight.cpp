@@ -40,10 +40,10 @@ const ORBITELREC k46P = elements("46P", "Wirtanen", 2458465.42, 0.658771, 1.0553
                                  82.15693, 356.34152, 15.5, 2);
 const ORBITELREC kNeowise = elements("C2020F3", "NEOWISE", 2459036.67536, 0.999145, 0.295417,
                                      129.0405, 61.0461, 37.3288, 7.5, 5.2);
-const ORBITELREC k29P = elements("29P", "Schwassmann-Wachmann", 2458577.92059, 0.044821,
-                                 5.77426, 9.3652, 312.3897, 50.4972, 4, 4);
-const ORBITELREC k2I = elements("2I", "Borisov", 2458826.05549, 3.356636, 2.006548, 44.0527,
-                                308.148, 209.1251, 11, 4);
+const ORBITELREC k29P = elements("29P", "Schwassmann-Wachmann", 2458577.92059, 0.044821, 5.77426,
+                                 9.3652, 312.3897, 50.4972, 4, 4);
+const ORBITELREC k2I =
+    elements("2I", "Borisov", 2458826.05549, 3.356636, 2.006548, 44.0527, 308.148, 209.1251, 11, 4);
 const NightCase kNights[] = {
     {"46P from Amsterdam", k46P, {52.37, 4.89, 0, 1010, 10}, 2018, 12, 16},
     {"46P from Canberra", k46P, {-35.3, 149.1, 600, 1010, 10}, 2018, 12, 16},
@@ -95,17 +95,18 @@ TEST(Tonight, TimesAndAltitudesAgreeWithPyEphem) {
         // The Moon from the geocentre would be up to 1 degree off.
         EXPECT_NEAR(v.moon_sep, sep, 0.05) << c->what << ": Moon's separation";
         EXPECT_NEAR(v.moon_alt, moon_alt, 0.05) << c->what << ": Moon's altitude";
-        worst_t = std::max({worst_t, std::fabs(v.up_from_jd - from) * s,
-                            std::fabs(v.up_to_jd - to) * s});
+        worst_t =
+            std::max({worst_t, std::fabs(v.up_from_jd - from) * s, std::fabs(v.up_to_jd - to) * s});
         // The highest point of a culmination is flat: its time counts only where the
         // altitude changes, so the best time's error is shown as the altitude error.
         worst_alt = std::max(worst_alt, std::fabs(v.best_alt - best_alt));
         worst_sep = std::max(worst_sep, std::fabs(v.moon_sep - sep));
         worst_illum = std::max(worst_illum, std::fabs(v.moon_illum - illum));
     }
-    std::printf("PyEphem: rise/set to min-alt within %.1f s, best altitude within %.4f deg, "
-                "Moon separation within %.4f deg, fraction within %.4f\n",
-                worst_t, worst_alt, worst_sep, worst_illum);
+    std::printf(
+        "PyEphem: rise/set to min-alt within %.1f s, best altitude within %.4f deg, "
+        "Moon separation within %.4f deg, fraction within %.4f\n",
+        worst_t, worst_alt, worst_sep, worst_illum);
 }
 
 TEST(Tonight, RecordCarriesTheClassicFieldsAtTheBestTime) {
@@ -159,6 +160,41 @@ TEST(Tonight, LeftOutCountsEachComet) {
     absurd.PERIDIST = absurd.SEMIAXIS = 1e300;
     t = tonight({absurd}, ams, n, TonightOptions{99, 10});
     EXPECT_EQ(t.left_out.no_position, 1);
+}
+
+// The table is its comets' outcomes, each computed alone from the shared samples: the same in
+// any order of the comets, so the comets may be split among workers.
+TEST(Tonight, EachCometAloneGivesItsRowOrReason) {
+    const Site ams{52.37, 4.89, 0, 1010, 10};
+    ORBITELREC absurd = kNeowise;
+    absurd.PERIDIST = absurd.SEMIAXIS = 1e300;
+    const std::vector<ORBITELREC> comets = {k29P, kNeowise, absurd, k2I, k46P};
+    const Night n = night_of_date(ams, jd_of(2020, 7, 18), kCivilTwilight);
+    const TonightOptions opt{12, 10};
+    const NightSamples ns = night_samples(ams, n, opt, jd_of(2020, 7, 1));
+    const TonightTable all = tonight(comets, ams, n, opt, jd_of(2020, 7, 1));
+    TonightTable alone, reversed;
+    for (const ORBITELREC &el : comets) add_to_table(&alone, tonight_comet(el, ns));
+    for (auto it = comets.rbegin(); it != comets.rend(); ++it)
+        add_to_table(&reversed, tonight_comet(*it, ns));
+    sort_rows(&alone);
+    sort_rows(&reversed);
+    for (const TonightTable *t : {&alone, &reversed}) {
+        ASSERT_EQ(t->rows.size(), all.rows.size());
+        for (std::size_t k = 0; k < all.rows.size(); ++k) {
+            EXPECT_EQ(t->rows[k].desig, all.rows[k].desig);
+            EXPECT_EQ(t->rows[k].best_jd, all.rows[k].best_jd);
+            EXPECT_EQ(t->rows[k].best_alt, all.rows[k].best_alt);
+        }
+        EXPECT_EQ(t->left_out.fainter, all.left_out.fainter);
+        EXPECT_EQ(t->left_out.not_up, all.left_out.not_up);
+        EXPECT_EQ(t->left_out.no_position, all.left_out.no_position);
+    }
+    EXPECT_EQ(tonight_comet(absurd, ns).why, LeftOutReason::NoPosition);
+    EXPECT_EQ(tonight_comet(kNeowise, ns).why, LeftOutReason::Listed);
+    EXPECT_EQ(tonight_comet(kNeowise, ns).row.desig, "C2020F3");
+    const Night day = night_of_date(ams, jd_of(2020, 6, 21), kAstronomicalTwilight);
+    EXPECT_EQ(tonight_comet(kNeowise, night_samples(ams, day, opt)).why, LeftOutReason::NoDark);
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+// tavrolin tonight: which comets of the element file are up in a dark sky from the site
+// tonight, how high, when, and how near the Moon is. This file reads the options and the
+// element file, calls the observer's layer and picks the writer; it holds no astronomy.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "COMMANDS.h"
+#include "ELEMFILE.h"
+#include "NIGHT.h"
+#include "TONIGHT.h"
+#include "TONIGHTOUT.h"
+
+namespace tavrolin::cli {
+
+namespace {
+
+struct TonightArgs {
+    std::string site;
+    std::string date;
+    std::string elements = "COMET.DAT";
+    double max_mag = 12;
+    double min_alt = 10;
+    double twilight = sky::kNauticalTwilight;
+    Format format = Format::text;
+    bool local = false;
+};
+
+// A number from lo to hi, with a message that says which of the two is wrong.
+CLI::Validator number_from(double lo, double hi) {
+    return CLI::Validator(
+        [lo, hi](std::string &text) -> std::string {
+            char *end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(v))
+                return "\"" + text + "\" is not a number";
+            if (v < lo || v > hi)
+                return text + " is outside " + CLI::detail::to_string(lo) + " to " +
+                       CLI::detail::to_string(hi);
+            return "";
+        },
+        "");
+}
+
+int run_tonight(const TonightArgs &a) {
+    const char *sub = "tonight";
+    SiteOption so;
+    std::string error;
+    if (!resolve_site(a.site, &so, &error)) return usage_error(sub, error);
+    sky::Site site;
+    site.lat_deg = so.lat_deg;
+    site.lon_deg = so.lon_deg;
+    site.height_m = so.height_m;
+
+    // The night: of the date given, the one in progress at the instant given, or now.
+    double when = 0;
+    bool has_time = false;
+    if (!a.date.empty() && !parse_date(a.date, &when, &has_time, &error))
+        return usage_error(sub, error);
+
+    const std::string path = elements_path(a.elements);
+    ElementFile file;
+    std::string reason;
+    if (!read_element_file(path, path.c_str(), &file, &reason))
+        return failure(sub, path + ": " + reason);
+    for (const ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);
+    if (file.not_text) return STATUS_FAILURE;
+    if (!file.epoch_problem.empty())
+        std::fprintf(stderr, "%s, line 1: %s\n", path.c_str(), file.epoch_problem.c_str());
+    // Records whose designation has '/' as its first or second character are skipped, as the
+    // classic run skips them.
+    std::vector<ORBITELREC> comets;
+    comets.reserve(file.comets.size());
+    for (const CometRecord &r : file.comets)
+        if (r.el.DESIG[0] != '/' && r.el.DESIG[1] != '/') comets.push_back(r.el);
+    if (comets.empty()) return failure(sub, path + ": no comet could be read from it");
+
+    const sky::Night night = a.date.empty() ? sky::night_at(site, now_jd_utc(), a.twilight)
+                             : has_time     ? sky::night_at(site, when, a.twilight)
+                                            : sky::night_of_date(site, when, a.twilight);
+    sky::TonightOptions opt;
+    opt.max_mag = a.max_mag;
+    opt.min_alt_deg = a.min_alt;
+    const std::optional<double> epoch =
+        file.has_epoch ? std::optional<double>(file.epoch_jd) : std::nullopt;
+    const sky::TonightTable table = sky::tonight(comets, site, night, opt, epoch);
+
+    switch (a.format) {
+        case Format::text:
+            out::write_tonight_text(std::cout, table, a.local);
+            break;
+        case Format::csv:
+            out::write_tonight_csv(std::cout, table);
+            break;
+        case Format::json:
+            out::write_tonight_json(std::cout, table);
+            break;
+    }
+    std::cout.flush();
+    if (!std::cout) return failure(sub, "the table could not be written to standard output");
+    // Scripts read the table on standard output and the left-out line beside it.
+    if (a.format != Format::text) std::fprintf(stderr, "%s\n", out::left_out_line(table).c_str());
+    if (file.refused > 0)
+        return failure(sub, path + ": " + std::to_string(file.refused) +
+                                (file.refused == 1 ? " record was" : " records were") +
+                                " skipped (see above); the table holds the others");
+    return STATUS_OK;
+}
+
+}  // namespace
+
+Command add_tonight(CLI::App &parent, const GlobalOptions &global) {
+    (void)global;
+    auto args = std::make_shared<TonightArgs>();
+    CLI::App *app = parent.add_subcommand(
+        "tonight",
+        "Which comets are up in a dark sky from the site tonight: best time, altitude and "
+        "azimuth, the times it is up, magnitude, elongation, the Moon, constellation and "
+        "atlas charts; brightest first");
+    app->footer(
+        "Example: tavrolin tonight --site 52.37,4.89 --date 2026-12-23 --max-mag 12\n"
+        "Times are UTC (--local: the text table in the machine's time zone). Exit status 0 "
+        "done, 1 a file could not be read or written (or a record was skipped), 2 a usage "
+        "error.");
+    add_site_option(app, &args->site);
+    app->add_option("--date", args->date,
+                    "the night of this date (the local mean date of its evening), 2026-12-23 "
+                    "or 2026.1223; with a UTC time (2026-12-24T02:00) the night in progress "
+                    "then (default: the night in progress now, or in daytime the coming one)")
+        ->type_name("DATE");
+    app->add_option("--max-mag", args->max_mag,
+                    "list comets not fainter than this magnitude (default 12)")
+        ->check(number_from(-30, 40))
+        ->type_name("MAG");
+    app->add_option("--min-alt", args->min_alt,
+                    "degrees the comet must be up while dark, apparent (default 10)")
+        ->check(number_from(-5, 90))
+        ->type_name("DEG");
+    // The name becomes the limit in degrees before the option takes it as a number.
+    const CLI::Validator twilight(
+        [](std::string &text) -> std::string {
+            std::string name;
+            for (char c : text)
+                name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            static const std::map<std::string, double> limits = {
+                {"civil", sky::kCivilTwilight},
+                {"nautical", sky::kNauticalTwilight},
+                {"astronomical", sky::kAstronomicalTwilight}};
+            const auto it = limits.find(name);
+            if (it == limits.end())
+                return "\"" + text + "\" is none of civil, nautical, astronomical";
+            text = std::to_string(it->second);
+            return "";
+        },
+        "");
+    app->add_option("--twilight", args->twilight,
+                    "dark means the Sun's centre below -6 (civil), -12 (nautical, the default) "
+                    "or -18 degrees (astronomical)")
+        ->transform(twilight)
+        ->type_name("civil|nautical|astronomical");
+    add_format_option(app, &args->format);
+    add_elements_option(app, &args->elements);
+    app->add_flag("--local", args->local,
+                  "text table in the machine's local time zone, with its offset (CSV and JSON "
+                  "are always UTC)");
+    return Command{app, [args]() { return run_tonight(*args); }};
+}
+
+}  // namespace tavrolin::cli

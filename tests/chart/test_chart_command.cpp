@@ -210,12 +210,12 @@ TEST(ChartCommand, FailuresSayWhy) {
          "tavrolin chart: --light-curve needs two dates or more"},
         {"chart 24P --from 2026-01-01 --to 2036-01-01 --step 0.5", 2,
          "tavrolin chart: the dates and --step give more than 5000 marks"},
-        {"chart 24P --step 0", 2, "tavrolin: --step"},
-        {"chart 24P --field 400", 2, "tavrolin: --field"},
+        {"chart 24P --step 0", 2, "tavrolin chart: --step"},
+        {"chart 24P --field 400", 2, "tavrolin chart: --field"},
         {"chart 24P -o /nonexistent/chart.svg", 1,
          "tavrolin chart: /nonexistent/chart.svg: No such file or directory\n"},
         {"chart 24P --elements nothere.dat", 1, "tavrolin chart: nothere.dat: "},
-        {"chart", 2, "tavrolin: DESIG is required"},
+        {"chart", 2, "tavrolin chart: DESIG is required"},
     };
     for (const Case &c : cases) {
         const Outcome r = Chart(s, c.args);

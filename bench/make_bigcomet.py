@@ -11,9 +11,12 @@ tools/make_cometdat.py does, so the records read exactly like the shipped ones:
 An optional count repeats the list that many times (the repeats are the same records, so the
 run's cost grows with the count alone).
 
-A readable designation longer than the program's 9 characters (P/2011 FR143 -> P2011FR143)
-is written as its orbit type and the MPC's packed provisional designation (PK11F43R), which
-is unique and 8 characters long. Names are cut to 35 characters. The order is the source's.
+Designations follow the rule of cometels2dat (tools/cometdesig.py) except one case: a
+readable designation longer than the program's 9 characters (P/2011 FR143 -> P2011FR143) is
+written as its orbit type and the MPC's packed provisional designation (PK11F43R, where
+cometels2dat writes P11FR143). The report's checksum (bench/expected.sha256) was recorded
+with these words, and the bench must keep producing the same bytes; the words are unique and
+8 characters long. Names are cut to 35 characters. The order is the source's.
 The file is generated into the build folder and is not kept in the repository.
 """
 
@@ -24,6 +27,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 import make_cometdat  # noqa: E402  (split_designation, date_field, the field limits)
+from cometdesig import DESIG_MAX, comet_dat_designation  # noqa: E402
 
 
 def main():
@@ -34,11 +38,11 @@ def main():
     seen = set()
     for rec in comets:
         full, name = make_cometdat.split_designation(rec["Designation_and_name"])
-        desig = full.replace("/", "").replace(" ", "")
-        if len(desig) > make_cometdat.DESIG_MAX:
-            desig = rec["Orbit_type"] + rec["Provisional_packed_desig"]
+        desig = comet_dat_designation(full)
+        if len(full.replace("/", "").replace(" ", "")) > DESIG_MAX:
+            desig = rec["Orbit_type"] + rec["Provisional_packed_desig"]  # the recorded words
         word = (name or desig).replace(" ", "_")[:make_cometdat.NAME_MAX]
-        if len(desig) > make_cometdat.DESIG_MAX or "/" in desig[:2] or desig in seen:
+        if len(desig) > DESIG_MAX or "/" in desig[:2] or desig in seen:
             sys.exit("make_bigcomet: no usable designation for %r" % rec["Designation_and_name"])
         seen.add(desig)
         h, g = rec.get("H"), rec.get("G")

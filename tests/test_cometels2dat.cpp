@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "MPCLINE.h"
+
 namespace {
 
 const std::string CONVERTER = std::string(TAVROLIN_BIN_DIR) + "/cometels2dat";
@@ -428,6 +430,25 @@ TEST(Cometels2dat, InputAndOutputFaults) {
         EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << c.what;
         EXPECT_EQ(READFILE(s.dir + "/stderr.txt"), c.err) << c.what;
     }
+}
+
+// The data scripts' twin of the designation rule (tools/cometdesig.py) gives the words of
+// comet_dat_designation, so COMET.DAT files made by either name a comet alike.
+TEST(Cometels2dat, DesignationRuleOfTheDataScriptsAgrees) {
+    const std::vector<std::string> desigs = {
+        "1P",          "73P-B",        "73P-BU",       "C/1995 O1",     "P/2019 LD2",
+        "P/2013 EW90", "C/2014 UN271", "P/1999 XN120", "C/2020 F360-B", "P/2010 WK123-BC",
+        "C/2018 F4-A", "1I",           "D/1993 F2",    "A/2017 U1",     "X/1106 C1"};
+    std::string args, want;
+    for (const std::string &d : desigs) {
+        args += " '" + d + "'";
+        want += tavrolin::comet_dat_designation(d) + "\n";
+    }
+    Scratch s;
+    const Result r =
+        RUN(s.dir, "/usr/bin/python3 '" TAVROLIN_TEST_DIR "/../tools/cometdesig.py'" + args, "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, want);
 }
 
 }  // namespace

@@ -13,8 +13,10 @@ Layout: a heading line, then one comet a line with ten fields separated by blank
 
     designation name perihelion-date e q i node peri H n
 
-  designation  the MPC's designation without '/' and blanks: 1P, 73P-B, C1995O1, 2I
-               (the program skips a record whose first or second character is '/')
+  designation  the MPC's designation without '/' and blanks: 1P, 73P-B, C1995O1, 2I; a
+               provisional one still longer than 9 characters loses the century digits
+               of its year (C/2014 UN271 -> C14UN271): the rule of cometels2dat, from
+               tools/cometdesig.py
   name         the name in parentheses, or the text after the '/' (2P/Encke), blanks
                written as '_' so that it stays one word
   date         time of perihelion passage YYYY.MMDDdddd: year, two digits of month, two
@@ -28,16 +30,19 @@ Layout: a heading line, then one comet a line with ten fields separated by blank
 A comet without H or G gets H = 10, n = 4 and a note on standard error.
 
 The comets are a fixed list of designations (SELECTION below), in that order; a name the
-source does not hold, a duplicate, or a designation or name too long for the program's
-fields (9 and 35 characters) stops the script with a message.
+source does not hold, a duplicate, or a name too long for the program's field (35
+characters) stops the script with a message.
 """
 
 import gzip
 import json
+import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cometdesig import comet_dat_designation  # noqa: E402  (the one rule)
+
 SOURCE = "/usr/share/kstars/cometels.json.gz"
-DESIG_MAX = 9
 NAME_MAX = 35
 HEADING = "Desig Name PeriDate(YYYY.MMDDdd) e q(AU) i Node Peri(deg,J2000) H n(2.5n log r)"
 
@@ -115,10 +120,8 @@ def main():
         if want not in by_desig:
             sys.exit("make_cometdat: %s is not in %s" % (want, SOURCE))
         rec, name = by_desig[want]
-        desig = want.replace("/", "").replace(" ", "")
+        desig = comet_dat_designation(want)
         word = (name or desig).replace(" ", "_")
-        if len(desig) > DESIG_MAX or desig[:2].find("/") >= 0:
-            sys.exit("make_cometdat: designation %r does not fit the program's field" % desig)
         if len(word) > NAME_MAX:
             sys.exit("make_cometdat: name %r is longer than %d characters" % (word, NAME_MAX))
         if desig in seen:

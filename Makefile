@@ -54,6 +54,7 @@ bench:
 	cmake --build build-bench -j $(JOBS) --target tavrolin bench_chain bench_run
 	build-bench/bench_chain
 	bench/bigrun.sh build-bench
+	bench/tonight.sh build-bench
 
 SOURCES = $(shell find src tests tools bench -name '*.cpp' -o -name '*.h')
 

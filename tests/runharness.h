@@ -62,9 +62,15 @@ class Scratch {
     // Runs the program with the answers on standard input (closed after them), within a time
     // limit of the given seconds.
     RunResult RUN(const std::string &answers, int seconds = 60) const {
+        return RUNARGS("", answers, seconds);
+    }
+
+    // The same with arguments (a shell word list, e.g. "ephem 2P --format csv").
+    RunResult RUNARGS(const std::string &args, const std::string &answers, int seconds = 60) const {
         WRITEFILE(dir_ + "/answers.txt", answers);
         std::string cmd = "cd '" + dir_ + "' && timeout " + std::to_string(seconds) + " " +
-                          TAVROLIN_EXE + " <answers.txt >stdout.txt 2>stderr.txt";
+                          TAVROLIN_EXE + (args.empty() ? "" : " " + args) +
+                          " <answers.txt >stdout.txt 2>stderr.txt";
         int rc = std::system(cmd.c_str());
         RunResult r;
         r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

@@ -6,6 +6,9 @@
 
 namespace tavrolin::cli {
 
+// tavrolin ephem: one comet's ephemeris at any step, for people and scripts (ephem.cpp).
+Command add_ephem(CLI::App &parent, const GlobalOptions &global);
+
 // Add one line here and one in main.cpp's list for a new subcommand, e.g.
 //   Command add_tonight(CLI::App &parent, const GlobalOptions &global);
 Command add_chart(CLI::App &parent, const GlobalOptions &global);

@@ -38,6 +38,7 @@ int main(int argc, char **argv) {
     commands.push_back(add_advance(app, global));
     commands.push_back(add_tonight(app, global));
     (void)global;
+    commands.push_back(add_ephem(app, global));
 
     try {
         app.parse(argc, argv);

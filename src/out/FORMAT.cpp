@@ -1,6 +1,7 @@
 // Formatting shared by the table writers (see FORMAT.h).
 #include "FORMAT.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -48,7 +49,10 @@ std::string csv_field(const std::string &text) {
     return q + '"';
 }
 
-std::string csv_line(const std::initializer_list<std::string> &fields) {
+namespace {
+
+template <class Fields>
+std::string join_csv(const Fields &fields) {
     std::string line;
     bool first = true;
     for (const std::string &f : fields) {
@@ -57,6 +61,16 @@ std::string csv_line(const std::initializer_list<std::string> &fields) {
         first = false;
     }
     return line;
+}
+
+}  // namespace
+
+std::string csv_line(const std::initializer_list<std::string> &fields) {
+    return join_csv(fields);
+}
+
+std::string csv_line(const std::vector<std::string> &fields) {
+    return join_csv(fields);
 }
 
 std::string iso_utc_minute(double jd_utc) {
@@ -137,6 +151,57 @@ std::string pad(const std::string &text, std::size_t width, bool left) {
     if (w >= width) return text;
     const std::string fill(width - w, ' ');
     return left ? text + fill : fill + text;
+}
+
+std::string ra_hms(double ra_rad) {
+    // Tenths of a second of time in a day: 864000.
+    const double turns = ra_rad / (2 * 3.141592653589793);
+    long long t = static_cast<long long>(std::floor((turns - std::floor(turns)) * 864000 + 0.5));
+    if (t >= 864000) t -= 864000;
+    char b[32];
+    std::snprintf(b, sizeof b, "%02lld:%02lld:%02lld.%lld", t / 36000, t / 600 % 60, t / 10 % 60,
+                  t % 10);
+    return b;
+}
+
+std::string dec_dms(double dec_rad) {
+    const double arcsec = std::fabs(dec_rad) * (180 * 3600 / 3.141592653589793);
+    const long long s = static_cast<long long>(std::floor(arcsec + 0.5));
+    char b[32];
+    std::snprintf(b, sizeof b, "%c%02lld:%02lld:%02lld", dec_rad < 0 && s > 0 ? '-' : '+', s / 3600,
+                  s / 60 % 60, s % 60);
+    return b;
+}
+
+std::string site_text(double lat_deg, double lon_deg, double height_m) {
+    const char *deg = "\xC2\xB0";
+    const double lon = std::remainder(lon_deg, 360.0);
+    return fixed(std::fabs(lat_deg), 3) + deg + (lat_deg < 0 ? " S, " : " N, ") +
+           fixed(std::fabs(lon), 3) + deg + (lon < 0 ? " W, " : " E, ") + fixed(height_m, 0) + " m";
+}
+
+std::string aligned_table(const std::vector<std::vector<std::string>> &cells,
+                          const std::vector<bool> &left) {
+    std::vector<std::size_t> width(left.size(), 0);
+    for (const auto &row : cells)
+        for (std::size_t c = 0; c < row.size() && c < width.size(); ++c)
+            width[c] = std::max(width[c], display_width(row[c]));
+    std::string out;
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        std::string line;
+        for (std::size_t c = 0; c < cells[r].size() && c < width.size(); ++c) {
+            if (c) line += "  ";
+            line += pad(cells[r][c], width[c], left[c]);
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line + "\n";
+        if (r == 0) {
+            std::size_t total = 0;
+            for (std::size_t c = 0; c < width.size(); ++c) total += width[c] + (c ? 2 : 0);
+            out += std::string(total, '-') + "\n";
+        }
+    }
+    return out;
 }
 
 }  // namespace tavrolin::out

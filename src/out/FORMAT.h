@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace tavrolin::out {
 
@@ -19,6 +20,7 @@ std::string csv_field(const std::string &text);
 
 // A line of CSV fields, each quoted as csv_field does, joined by commas; no line end.
 std::string csv_line(const std::initializer_list<std::string> &fields);
+std::string csv_line(const std::vector<std::string> &fields);
 
 // An instant rounded to the nearest minute as ISO 8601 UTC, "2026-12-23T18:42Z" (so
 // 18:42:30 gives 18:43, and 23:59:30 the next day's 00:00). Proleptic Gregorian calendar,
@@ -61,5 +63,28 @@ std::size_t display_width(const std::string &text);
 // The text padded with blanks to a display width: blanks on the right (left = true, the text
 // left-aligned) or on the left. A text as wide or wider is returned as it is.
 std::string pad(const std::string &text, std::size_t width, bool left);
+
+// A right ascension as "hh:mm:ss.s", hours 00 to 23, rounded to the tenth of a second of time
+// (half up) with the carries, so 23:59:59.96 is "00:00:00.0".
+//   ra_rad  radians, any value (brought into 0 to 24 h)
+std::string ra_hms(double ra_rad);
+
+// A declination as "+dd:mm:ss" or "-dd:mm:ss", rounded to the whole arcsecond (half away
+// from zero) with the carries; a value that rounds to zero is "+00:00:00".
+//   dec_rad  radians, -pi/2 to pi/2
+std::string dec_dms(double dec_rad);
+
+// A site for a table's header, "52.370Â° N, 4.890Â° E, 0 m" (UTF-8 degree signs;
+// latitude and longitude to a thousandth of a degree, the longitude brought into -180..180,
+// the height to the metre).
+std::string site_text(double lat_deg, double lon_deg, double height_m);
+
+// A table for a terminal: each row's cells padded to the widest cell of their column (display
+// width) and joined by two blanks, trailing blanks removed, one line end a row; after the
+// first row (the heading) a line of '-' as wide as the table.
+//   cells  the rows, each with the same number of cells
+//   left   per column, true: left-aligned; false: right-aligned
+std::string aligned_table(const std::vector<std::vector<std::string>> &cells,
+                          const std::vector<bool> &left);
 
 }  // namespace tavrolin::out

@@ -29,13 +29,6 @@ std::string degrees(double v, int decimals) {
     return fixed(v, decimals) + kDeg;
 }
 
-std::string site_text(const sky::Site &s) {
-    const double lon = std::remainder(s.lon_deg, 360.0);
-    return fixed(std::fabs(s.lat_deg), 3) + kDeg + (s.lat_deg < 0 ? " S, " : " N, ") +
-           fixed(std::fabs(lon), 3) + kDeg + (lon < 0 ? " W, " : " E, ") + fixed(s.height_m, 0) +
-           " m";
-}
-
 std::string side_of(const Visibility &v) {
     return v.evening ? "evening" : "morning";
 }
@@ -74,7 +67,8 @@ void write_tonight_text(std::ostream &os, const TonightTable &t, bool local) {
     auto when = [local](double jd) { return local ? hhmm_local(jd) : hhmm_utc(jd); };
     const std::string zone = local ? "" : " UTC";
     const sky::Night &n = t.night;
-    os << "Comets tonight from " << site_text(t.site) << "\n";
+    os << "Comets tonight from " << site_text(t.site.lat_deg, t.site.lon_deg, t.site.height_m)
+       << "\n";
     os << "Night of " << iso_date(n.date_jd) << ", " << twilight_name(n.sun_limit_deg) << ": ";
     switch (n.darkness) {
         case Darkness::Dark:
@@ -113,24 +107,7 @@ void write_tonight_text(std::ostream &os, const TonightTable &t, bool local) {
                              std::to_string(v.sky_atlas), std::to_string(v.uranometria),
                              v.elements_age_days ? std::to_string(*v.elements_age_days) : "-"});
         }
-        std::vector<std::size_t> width(head.size(), 0);
-        for (const auto &row : cells)
-            for (std::size_t c = 0; c < row.size(); ++c)
-                width[c] = std::max(width[c], display_width(row[c]));
-        for (std::size_t r = 0; r < cells.size(); ++r) {
-            std::string line;
-            for (std::size_t c = 0; c < head.size(); ++c) {
-                if (c) line += "  ";
-                line += pad(cells[r][c], width[c], left[c]);
-            }
-            while (!line.empty() && line.back() == ' ') line.pop_back();
-            os << line << "\n";
-            if (r == 0) {
-                std::size_t total = 0;
-                for (std::size_t c = 0; c < width.size(); ++c) total += width[c] + (c ? 2 : 0);
-                os << std::string(total, '-') << "\n";
-            }
-        }
+        os << aligned_table(cells, left);
         os << "\n";
     }
     os << left_out_line(t) << "\n";

@@ -1,0 +1,185 @@
+// tavrolin ephem: the ephemeris of one comet at any step, with its true motion and, for a
+// site, its altitude, for people (text) and scripts (CSV, JSON). Options, the library, the
+// writer.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "COMMANDS.h"
+#include "ELEMFILE.h"
+#include "EPHEM.h"
+#include "EPHEMOUT.h"
+#include "EPOCHNOTE.h"
+
+namespace tavrolin::cli {
+
+namespace {
+
+// The most rows one command writes (a year at one-minute steps is 525,960).
+constexpr long kMaxRows = 1000000;
+// 10000 January 1, 0h UTC: the rows' times are written with four-digit years.
+constexpr double kYear10000Jd = 5373484.5;
+
+struct EphemArgs {
+    std::string desig;
+    std::string from, to;
+    std::string step = "1d";
+    std::string site;
+    std::string elements = "COMET.DAT";
+    std::string output;
+    Format format = Format::text;
+};
+
+int run_ephem(const EphemArgs &a) {
+    const char *sub = "ephem";
+    std::string error;
+    long step = 0;
+    if (!sky::parse_step(a.step, &step, &error)) return usage_error(sub, "--step: " + error);
+
+    double from = 0;
+    if (a.from.empty()) {
+        from = sky::round_down_to_step(now_jd_utc(), step);
+    } else if (!parse_date(a.from, &from, nullptr, &error)) {
+        return usage_error(sub, "--from: " + error);
+    }
+    long count = 30;
+    if (!a.to.empty()) {
+        double to = 0;
+        if (!parse_date(a.to, &to, nullptr, &error)) return usage_error(sub, "--to: " + error);
+        count = sky::rows_between(from, to, step);
+        if (count < 1)
+            return usage_error(sub,
+                               "--to " + a.to + " lies before the first row, " + iso_minute(from));
+    }
+    if (count > kMaxRows)
+        return usage_error(sub, "the table would have " + std::to_string(count) +
+                                    " rows; at most " + std::to_string(kMaxRows) +
+                                    " are written (a longer --step or a nearer --to)");
+    const double last = from + static_cast<double>(count - 1) * static_cast<double>(step) / 1440;
+    if (!(last < kYear10000Jd)) return usage_error(sub, "the rows would run past the year 9999");
+
+    // The site: --site, else TAVROLIN_SITE; neither means no site columns.
+    std::optional<sky::Site> site;
+    const char *env = std::getenv("TAVROLIN_SITE");
+    if (!a.site.empty() || (env != nullptr && *env != '\0')) {
+        SiteOption so;
+        if (!resolve_site(a.site, &so, &error)) return usage_error(sub, error);
+        sky::Site s;
+        s.lat_deg = so.lat_deg;
+        s.lon_deg = so.lon_deg;
+        s.height_m = so.height_m;
+        site = s;
+    }
+
+    const std::string path = elements_path(a.elements);
+    ElementFile file;
+    std::string reason;
+    if (!read_element_file(path, path.c_str(), &file, &reason))
+        return failure(sub, path + ": " + reason);
+    if (file.not_text) return failure(sub, path + ": not a text file");
+    for (const ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);
+    if (!file.epoch_problem.empty()) std::fprintf(stderr, "%s\n", file.epoch_problem.c_str());
+    // Designations with '/' among their first two characters are skipped, as the classic run
+    // skips them.
+    std::vector<const CometRecord *> usable;
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const CometRecord &r : file.comets) {
+        if (r.el.DESIG[0] == '/' || r.el.DESIG[1] == '/') continue;
+        usable.push_back(&r);
+        names.emplace_back(r.el.DESIG, r.el.NAME);
+    }
+    const int k = select_comet(names, a.desig, &error);
+    if (k < 0) return usage_error(sub, path + ": " + error);
+    const ORBITELREC &el = usable[static_cast<size_t>(k)]->el;
+
+    out::EphemTable table;
+    table.desig = el.DESIG;
+    table.name = el.NAME;
+    table.elements_file = path;
+    if (file.has_epoch) table.epoch_jd = file.epoch_jd;
+    table.site = site;
+    table.step_minutes = step;
+    sky::EphemTimes times;
+    times.from_jd_utc = from;
+    times.step_minutes = step;
+    times.count = count;
+    const long made = sky::ephemeris(el, times, site ? &*site : nullptr, &table.rows);
+    if (file.has_epoch) {
+        if (auto note = epoch_warning(file.epoch_jd, from, last, path))
+            std::fprintf(stderr, "%s\n", note->c_str());
+    }
+
+    std::ofstream file_out;
+    if (!a.output.empty()) {
+        file_out.open(a.output, std::ios::binary | std::ios::trunc);
+        if (!file_out) return failure(sub, a.output + ": " + std::strerror(errno));
+    }
+    std::ostream &os = a.output.empty() ? std::cout : file_out;
+    switch (a.format) {
+        case Format::text:
+            out::write_ephem_text(os, table);
+            break;
+        case Format::csv:
+            out::write_ephem_csv(os, table);
+            break;
+        case Format::json:
+            out::write_ephem_json(os, table);
+            break;
+    }
+    os.flush();
+    if (file_out.is_open()) file_out.close();
+    if (!os || (!a.output.empty() && file_out.fail()))
+        return failure(sub, (a.output.empty() ? std::string("standard output") : a.output) +
+                                ": the table could not be written");
+    if (made < count)
+        return failure(
+            sub,
+            std::string(el.DESIG) + ": the elements give no position from " +
+                iso_minute(from + static_cast<double>(made) * static_cast<double>(step) / 1440) +
+                " on; " + std::to_string(made) + " of " + std::to_string(count) + " rows written");
+    return STATUS_OK;
+}
+
+}  // namespace
+
+Command add_ephem(CLI::App &parent, const GlobalOptions &global) {
+    (void)global;
+    auto args = std::make_shared<EphemArgs>();
+    CLI::App *app = parent.add_subcommand(
+        "ephem",
+        "The ephemeris of one comet: J2000 place, distances, magnitude, elongation, phase, the "
+        "true motion on the sky, constellation and atlas charts at any step; with a site also "
+        "altitude, azimuth, air mass and the Sun's and the Moon's altitudes");
+    app->add_option("DESIG", args->desig,
+                    "the comet: a designation or a name of the element file, in any case")
+        ->required();
+    app->add_option("--from", args->from,
+                    "first row, UTC: 2026-12-23, 2026.1223 or 2026-12-23T18:40 (default: now, "
+                    "rounded down to the step)")
+        ->type_name("DATE[THH:MM]");
+    app->add_option("--to", args->to,
+                    "last row, UTC, included when it falls on a step (default: 30 rows)")
+        ->type_name("DATE[THH:MM]");
+    app->add_option("--step", args->step,
+                    "time between rows: 1d, 6h, 10m, 90min, 2w, or days (default 1d)")
+        ->type_name("STEP");
+    add_site_option(app, &args->site);
+    add_format_option(app, &args->format);
+    app->add_option("-o,--output", args->output,
+                    "write the table to FILE (default: standard "
+                    "output)")
+        ->type_name("FILE");
+    add_elements_option(app, &args->elements);
+    return Command{app, [args]() { return run_ephem(*args); }};
+}
+
+}  // namespace tavrolin::cli

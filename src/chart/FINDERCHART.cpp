@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CONSTANTS.h"
+
 namespace tavrolin {
 
 namespace {
@@ -256,6 +258,17 @@ PendingLabel draw_dso(Svg &svg, const Projection &proj, const DeepSky &d, double
 }
 
 }  // namespace
+
+ChartComet chart_comet(const ORBITELREC &el, double epoch_jd) {
+    ChartComet c;
+    c.desig = el.DESIG;
+    c.name = el.NAME;
+    c.absmag = el.ABSMAG;
+    c.slope = el.SLOPE;
+    c.peri_jd = J2000 + el.PERITIME * DAYSPERCENTURY;
+    if (epoch_jd > 0) c.epoch = iso_date(epoch_jd);
+    return c;
+}
 
 void track_centre(const std::vector<TrackPoint> &pts, double *ra_deg, double *dec_deg) {
     double x = 0, y = 0, z = 0;

@@ -19,6 +19,10 @@ struct ChartComet {
     std::string epoch;             // the elements' epoch as the element file gives it, "" unknown
 };
 
+// The caption's comet from its elements.
+//   epoch_jd  the elements' epoch, Julian date; 0 when unknown
+ChartComet chart_comet(const ORBITELREC &el, double epoch_jd);
+
 // The sky the chart draws from; any pointer may be null (that layer is left out).
 struct ChartSky {
     const std::vector<Star> *stars = nullptr;

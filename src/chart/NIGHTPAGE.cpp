@@ -1,5 +1,9 @@
 #include "NIGHTPAGE.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "LIGHTCURVE.h"
 #include "SVG.h"
 
 namespace tavrolin {
@@ -38,6 +42,26 @@ document.querySelectorAll('table.sortable th').forEach(function (th, col) {
 )JS";
 }  // namespace
 
+PageComet night_pictures(const ORBITELREC &el, double epoch_jd, double jd0, double jd1,
+                         const ChartSky &sky, bool dark, size_t index) {
+    PageComet out;
+    const ChartComet comet = chart_comet(el, epoch_jd);
+    out.heading =
+        comet.desig +
+        (comet.name.empty() || comet.name == comet.desig ? std::string() : " (" + comet.name + ")");
+    const double day0 = std::floor(jd0 - 0.5) + 0.5;
+    const ChartTrack track = chart_track(el, day0, std::max(day0, jd1), 1);
+    if (track.missing > 0 || track.marks.empty()) return out;
+    ChartOptions opt;
+    opt.dark = dark;
+    opt.inline_svg = true;
+    opt.id = "fc" + std::to_string(index);
+    out.chart_svg = draw_finder_chart(comet, track.marks, track.line, sky, opt).svg;
+    if (track.marks.size() > 1)
+        out.light_curve_svg = draw_light_curve(comet, track.line, dark, true);
+    return out;
+}
+
 void write_night_page(std::ostream &out, const std::string &title, const std::string &subtitle,
                       const PageTable &table, const std::vector<PageComet> &comets, bool dark) {
     const char *bg = dark ? "#000000" : "#ffffff";
@@ -68,7 +92,10 @@ void write_night_page(std::ostream &out, const std::string &title, const std::st
     if (table.rows.empty()) out << "<p>No comet in the table.</p>\n";
     for (const PageComet &c : comets) {
         out << "<section>\n<h2>" << xml_escape(c.heading) << "</h2>\n";
-        if (!c.chart_svg.empty()) out << strip_declaration(c.chart_svg);
+        if (c.chart_svg.empty())
+            out << "<p>No chart: the elements give no position on some of these days.</p>\n";
+        else
+            out << strip_declaration(c.chart_svg);
         if (!c.light_curve_svg.empty()) out << strip_declaration(c.light_curve_svg);
         out << "</section>\n";
     }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "FINDERCHART.h"
+#include "RECORDS.h"
+
 namespace tavrolin {
 
 // A table as text cells: the writer knows nothing of what the columns mean.
@@ -19,6 +22,15 @@ struct PageComet {
     std::string heading;  // e.g. "24P (Schaumasse)"
     std::string chart_svg, light_curve_svg;
 };
+
+// The pictures of one comet for the page, as inline SVG: its finder chart with a mark a day at
+// 0h UT from the day of jd0 to jd1, and its light curve over the same days.
+//   el, epoch_jd  the elements and their epoch (Julian date, 0 unknown)
+//   sky           the chart's stars, figures and objects
+//   index         the comet's place on the page, which keeps the charts' ids apart
+// A comet whose elements give no position on some of the days gets no chart (empty texts).
+PageComet night_pictures(const ORBITELREC &el, double epoch_jd, double jd0, double jd1,
+                         const ChartSky &sky, bool dark, size_t index);
 
 // Writes the page: the title, a line under it, the table (a click on a column heading sorts
 // by it, numbers as numbers; the script is inline and the page works without it), then the

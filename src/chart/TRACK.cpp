@@ -74,6 +74,20 @@ std::vector<TrackPoint> comet_track(const ORBITELREC &el, double jd0, double jd1
     return out;
 }
 
+ChartTrack chart_track(const ORBITELREC &el, double jd0, double jd1, double step) {
+    ChartTrack t;
+    if (!(step > 0) || !(jd1 >= jd0)) return t;
+    t.marks = comet_track(el, jd0, jd1, step);
+    const double count = std::floor((jd1 - jd0) / step + 1e-6) + 1;
+    t.missing = static_cast<size_t>(count) - t.marks.size();
+    if (t.marks.empty()) return t;
+    const double end = jd0 + (count - 1) * step;
+    const double samples = std::min(8000.0, std::max(400.0, 4 * count));
+    if (end > jd0) t.line = comet_track(el, jd0, end, (end - jd0) / samples);
+    if (t.line.empty() || t.line.back().jd < t.marks.back().jd) t.line.push_back(t.marks.back());
+    return t;
+}
+
 std::vector<double> day_marks(double jd0, double jd1) {
     std::vector<double> out;
     for (double jd = std::ceil(jd0 - 0.5 - 1e-9) + 0.5; jd <= jd1 + 1e-9; jd += 1)

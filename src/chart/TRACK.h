@@ -35,6 +35,17 @@ std::vector<TrackPoint> comet_track(const ORBITELREC &el, double jd0, double jd1
 // date axes; empty when jd1 < jd0.
 std::vector<double> day_marks(double jd0, double jd1);
 
+// What a chart draws of a comet: the marks at jd0, jd0 + step, ... up to jd1, and finer
+// samples over the same span for the drawn line (at least 400, four a mark, at most 8000,
+// ending at the last mark).
+//   missing  the marks whose position is not finite (left out of marks)
+struct ChartTrack {
+    std::vector<TrackPoint> marks, line;
+    size_t missing = 0;
+};
+// step in days, above 0; jd1 >= jd0.
+ChartTrack chart_track(const ORBITELREC &el, double jd0, double jd1, double step);
+
 // "2026-12-23" for a Julian date (its calendar day, the time of day dropped).
 std::string iso_date(double jd);
 // "23 Dec" / "23 Dec 2026".

@@ -10,7 +10,6 @@
 
 #include "COMMANDS.h"
 #include "COMMON.h"
-#include "CONSTANTS.h"
 #include "DATAPATH.h"
 #include "ELEMFILE.h"
 #include "FINDERCHART.h"
@@ -25,9 +24,6 @@ namespace {
 const char *const SUB = "chart";
 // The most marks a chart takes; beyond it the ticks could not be told apart anyway.
 constexpr double MAX_MARKS = 5000;
-// The drawn line's samples: at least this many over the span, and at least four a mark.
-constexpr double MIN_LINE_SAMPLES = 400;
-constexpr double MAX_LINE_SAMPLES = 8000;
 
 struct ChartArgs {
     std::string desig;
@@ -87,6 +83,7 @@ int run_chart(const ChartArgs &a) {
     const std::string epath = elements_path(a.elements);
     if (!read_element_file(epath, a.elements.c_str(), &file, &error))
         return failure(SUB, epath + ": " + error);
+    for (const ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);
     if (file.not_text) return failure(SUB, epath + ": not a text file");
     std::vector<std::pair<std::string, std::string>> names;
     std::vector<const CometRecord *> records;
@@ -103,25 +100,11 @@ int run_chart(const ChartArgs &a) {
     if (which < 0) return usage_error(SUB, error);
     const CometRecord &rec = *records[static_cast<size_t>(which)];
 
-    ChartComet comet;
-    comet.desig = rec.el.DESIG;
-    comet.name = rec.el.NAME;
-    comet.absmag = rec.el.ABSMAG;
-    comet.slope = rec.el.SLOPE;
-    comet.peri_jd = J2000 + rec.el.PERITIME * DAYSPERCENTURY;
-    if (file.has_epoch) comet.epoch = iso_date(file.epoch_jd);
-
-    const std::vector<TrackPoint> marks = comet_track(rec.el, jd0, jd1, a.step);
-    const double marks_count = std::floor((jd1 - jd0) / a.step + 1e-6) + 1;
-    if (marks.size() != static_cast<size_t>(marks_count))
+    const ChartComet comet = chart_comet(rec.el, file.has_epoch ? file.epoch_jd : 0);
+    const ChartTrack track = chart_track(rec.el, jd0, jd1, a.step);
+    if (track.missing > 0)
         return failure(SUB, comet.desig + ": the elements give no position at " +
-                                std::to_string(static_cast<long>(marks_count) -
-                                               static_cast<long>(marks.size())) +
-                                " of the dates");
-    const double samples = std::min(MAX_LINE_SAMPLES, std::max(MIN_LINE_SAMPLES, 4 * marks_count));
-    const double fine = jd1 > jd0 ? (jd1 - jd0) / samples : a.step;
-    std::vector<TrackPoint> line = comet_track(rec.el, jd0, jd1, fine);
-    if (line.empty() || line.back().jd < marks.back().jd) line.push_back(marks.back());
+                                std::to_string(track.missing) + " of the dates");
 
     SkyData data;
     if (!load_sky_data(find_data_file("STARS.BIN"), find_data_file("CONSTELL.DAT"),
@@ -136,12 +119,12 @@ int run_chart(const ChartArgs &a) {
     opt.star_limit = a.star_limit;
     opt.field_deg = a.field;
     opt.dark = a.dark;
-    const ChartResult chart = draw_finder_chart(comet, marks, line, sky, opt);
+    const ChartResult chart = draw_finder_chart(comet, track.marks, track.line, sky, opt);
     if (!write_text(a.output, chart.svg, &error)) return failure(SUB, error);
     if (!a.light_curve.empty()) {
-        if (marks.size() < 2)
+        if (track.marks.size() < 2)
             return usage_error(SUB, "--light-curve needs two dates or more (--to after --from)");
-        if (!write_text(a.light_curve, draw_light_curve(comet, line, a.dark), &error))
+        if (!write_text(a.light_curve, draw_light_curve(comet, track.line, a.dark), &error))
             return failure(SUB, error);
     }
     return STATUS_OK;

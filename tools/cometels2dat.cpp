@@ -7,6 +7,9 @@
 // heading line and one record a line: designation, name, perihelion date YYYY.MMDDdddd,
 // e, q, i, node, argument of perihelion (degrees, ecliptic and equinox J2000.0), H, n.
 // Numbers are copied with the digits the input gives, so nothing is rounded on the way.
+// The heading ends in "epoch YYYY.MMDD" when every comet has the same osculation epoch
+// (columns 82-89); otherwise it names none and standard error says so ('tavrolin import
+// --epoch DATE' carries comets of several epochs to one).
 // The lines are read by the library's reader of the layout (MPCLINE.h); CR, LF and CRLF
 // end a line, a byte-order mark at the start is ignored.
 //
@@ -23,8 +26,11 @@
 #include <iostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "CALDATE.h"
+#include "CALTOJD.h"
+#include "ELEMWRITE.h"
 #include "MPCLINE.h"
 
 namespace {
@@ -236,7 +242,12 @@ int main(int argc, char **argv) {
 
     // The output is buffered in large blocks; every write is checked, and the last ones show
     // at the final flush.
-    bool writing = PUT(tavrolin::comet_dat_heading());
+    // The records are kept until the end: the heading names the epoch only when every comet
+    // shares it.
+    bool writing = true;
+    std::vector<std::string> records;
+    std::set<double> epochs;
+    long undated = 0;
 
     std::set<std::string> used;
     std::string line;
@@ -278,10 +289,24 @@ int main(int argc, char **argv) {
                           : c.h_blank            ? "H blank, H = 10 used"
                                                  : "G blank, n = 4 used")
                       << "\n";
-        writing = PUT(tavrolin::comet_dat_record(c, desig));
-        if (writing) ++written;
+        records.push_back(tavrolin::comet_dat_record(c, desig));
+        if (c.has_epoch)
+            epochs.insert(CALENDARTOJD(&c.epoch));
+        else
+            ++undated;
     }
     const int readerror = std::ferror(in) ? (errno != 0 ? errno : EIO) : 0;
+    const bool shared = epochs.size() == 1 && undated == 0;
+    if (!shared && !epochs.empty())
+        std::cerr << PROGRAM << ": the comets do not share one epoch (comets: " << records.size()
+                  << ", without an epoch: " << undated << ", different epochs: " << epochs.size()
+                  << "), so the heading names none; 'tavrolin import --epoch DATE' carries them "
+                     "to one epoch\n";
+    std::string heading = tavrolin::element_heading(shared, shared ? *epochs.begin() : 0);
+    heading.pop_back();
+    writing = PUT(heading);
+    for (size_t k = 0; writing && k < records.size(); ++k)
+        if ((writing = PUT(records[k]))) ++written;
     if (in != stdin) std::fclose(in);
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -37,6 +37,7 @@ int main(int argc, char **argv) {
     commands.push_back(add_chart(app, global));
     commands.push_back(add_advance(app, global));
     commands.push_back(add_tonight(app, global));
+    commands.push_back(add_import(app, global));
     (void)global;
     commands.push_back(add_ephem(app, global));
 

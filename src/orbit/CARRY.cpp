@@ -28,6 +28,28 @@ ElementValues values_of(const CometRecord &rec) {
     return v;
 }
 
+ElementValues values_of(const MpcComet &c, const std::string &desig) {
+    ElementValues v;
+    v.desig = desig;
+    v.name = c.name.empty() ? desig : name_word(c.name);
+    DATEREC date = c.peridate;
+    v.tp_jd = CALENDARTOJD(&date);
+    v.e = c.e;
+    v.q = c.q;
+    v.incl_deg = c.incl;
+    v.node_deg = c.node;
+    v.peri_deg = c.peri;
+    v.h = c.h;
+    v.n = c.g;
+    return v;
+}
+
+double epoch_of(const MpcComet &c) {
+    if (!c.has_epoch) return 0;
+    DATEREC date = c.epoch;
+    return CALENDARTOJD(&date);
+}
+
 Elements elements_of(const ElementValues &v) {
     return Elements{
         v.tp_jd, v.q, v.e, v.incl_deg * DEGTORAD, v.node_deg * DEGTORAD, v.peri_deg * DEGTORAD};

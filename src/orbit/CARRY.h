@@ -6,6 +6,7 @@
 #include "ELEMFILE.h"
 #include "ELEMWRITE.h"
 #include "INTEGRATE.h"
+#include "MPCLINE.h"
 
 namespace tavrolin {
 namespace orbit {
@@ -23,6 +24,15 @@ bool epoch_in_reach(double jd);
 // The values of a record that ELEMFILE.h read, in the writer's terms (the perihelion date
 // as written, taken as TT).
 ElementValues values_of(const CometRecord &rec);
+
+// The values of a comet of the MPC's one-line layout, under the designation `desig` (the
+// COMET.DAT word, made unique by the caller) and its name as one word (the designation when
+// it has none).
+ElementValues values_of(const MpcComet &c, const std::string &desig);
+
+// The osculation epoch of an MPC comet (0h TT of columns 82-89), Julian date; 0 when the
+// line gives none.
+double epoch_of(const MpcComet &c);
 
 // The orbit of a record's values: perihelion time, q, e, and the angles in radians.
 Elements elements_of(const ElementValues &v);

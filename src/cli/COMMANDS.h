@@ -18,6 +18,7 @@ Command add_advance(CLI::App &parent, const GlobalOptions &global);
 
 // tavrolin tonight: the comets up in the dark from a site tonight (tonight.cpp).
 Command add_tonight(CLI::App &parent, const GlobalOptions &global);
+
 // tavrolin import: the MPC's one-line elements to a COMET.DAT, with --epoch carried (import.cpp).
 Command add_import(CLI::App &parent, const GlobalOptions &global);
 

@@ -77,7 +77,7 @@ bool parse_site(const std::string &text, SiteOption *site, std::string *error) {
         return false;
     }
     if (v[1] < -180 || v[1] >= 360) {
-        *error = "site \"" + text + "\": the longitude must lie between -180 and 360 degrees";
+        *error = "site \"" + text + "\": the longitude must be at least -180 and below 360 degrees";
         return false;
     }
     if (v[2] < -500 || v[2] > 10000) {

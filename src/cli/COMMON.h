@@ -31,7 +31,7 @@ struct Command {
 // An observing site, as the user gave it.
 struct SiteOption {
     double lat_deg = 0;   // geodetic latitude, degrees, north positive, -90 to 90
-    double lon_deg = 0;   // longitude, degrees, east positive, -180 to 360 (kept as given)
+    double lon_deg = 0;   // longitude, degrees, east positive, -180 to below 360 (kept as given)
     double height_m = 0;  // height above the ellipsoid, metres
 };
 
@@ -40,8 +40,8 @@ enum class Format { text, csv, json };
 
 // "LAT,LON[,HEIGHT]" in decimal degrees and metres, e.g. "52.37,4.89" or "-35.3,149.1,600".
 // Returns false with a one-line reason in *error when the text is not such a site (a field
-// missing or not a number, latitude beyond +-90, longitude outside -180..360, height outside
-// -500..10000 m).
+// missing or not a number, latitude beyond +-90, longitude below -180 or from 360 on, height
+// outside -500..10000 m).
 bool parse_site(const std::string &text, SiteOption *site, std::string *error);
 
 // The site of --site when given (not empty), else of the environment variable TAVROLIN_SITE.

@@ -221,6 +221,7 @@ TEST(TonightCli, UsageErrorsGiveStatus2AndOneLine) {
         {"--date 2026-12-23", "", "TAVROLIN_SITE="},
         {"--date 2026-12-23", "TAVROLIN_SITE=here", "TAVROLIN_SITE: site \"here\""},
         {"--site 91,5", "", "latitude"},
+        {"--site 0,360", "", "at least -180 and below 360"},
         {"--site 52", "", "site \"52\""},
         {"--site", "", "--site"},
         {"--site 52,5 --date 2026-02-30", "", "2026-02-30"},

@@ -2,6 +2,8 @@
 // gives it once on standard error without touching the report.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -102,6 +104,37 @@ TEST(EpochNote, ClassicRunSaysItOnceAndKeepsTheReport) {
     EXPECT_EQ(n.err, "");  // 2026-12-01 .. 2027-01-10
     EXPECT_EQ(u.err, "");  // no calendar date: the epoch is unknown
     EXPECT_EQ(u.report, p.report);
+}
+
+}  // namespace
+
+namespace {
+
+// tonight says it too, once, naming the file it read, beside its table (whose age column
+// shows the epoch).
+TEST(EpochNote, TonightSaysItOnce) {
+    const std::string records = harness::kAlpha + harness::kBeta;
+    harness::Scratch s({{"OLD.DAT", "Desig Name epoch 2022.0824\n" + records},
+                        {"NEW.DAT", "Desig Name epoch 2026.1201\n" + records},
+                        {"NONE.DAT", "Desig Name\n" + records}});
+    auto run = [&](const std::string &file) {
+        const std::string cmd = "cd '" + s.dir() + "' && " + TAVROLIN_EXE +
+                                " tonight --site 52.37,4.89 --date 2026-12-23 --elements " + file +
+                                " >out.txt 2>err.txt";
+        const int rc = std::system(cmd.c_str());
+        EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 0) << file;
+        return std::make_pair(harness::READFILE(s.dir() + "/out.txt"),
+                              harness::READFILE(s.dir() + "/err.txt"));
+    };
+    const auto old = run("OLD.DAT"), fresh = run("NEW.DAT"), none = run("NONE.DAT");
+    EXPECT_EQ(harness::COUNT(old.second, "osculate at 2022.0824"), 1) << old.second;
+    EXPECT_NE(old.second.find("'tavrolin advance --epoch 2026.1223 -o OLD.DAT OLD.DAT'"),
+              std::string::npos)
+        << old.second;
+    EXPECT_EQ(fresh.second.find("osculate"), std::string::npos) << fresh.second;
+    EXPECT_EQ(none.second.find("osculate"), std::string::npos) << none.second;
+    EXPECT_NE(old.first.find("TST2 Beta"), std::string::npos) << old.first;
+    EXPECT_NE(none.first.find("TST2 Beta"), std::string::npos) << none.first;
 }
 
 }  // namespace

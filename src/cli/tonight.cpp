@@ -14,6 +14,7 @@
 
 #include "COMMANDS.h"
 #include "ELEMFILE.h"
+#include "EPOCHNOTE.h"
 #include "NIGHT.h"
 #include "TONIGHT.h"
 #include "TONIGHTOUT.h"
@@ -91,6 +92,10 @@ int run_tonight(const TonightArgs &a) {
     const std::optional<double> epoch =
         file.has_epoch ? std::optional<double>(file.epoch_jd) : std::nullopt;
     const sky::TonightTable table = sky::tonight(comets, site, night, opt, epoch);
+    if (file.has_epoch)
+        if (const auto note = epoch_warning(file.epoch_jd, night.window_start, night.window_end,
+                                            a.elements))
+            std::fprintf(stderr, "%s\n", note->c_str());
 
     switch (a.format) {
         case Format::text:

@@ -25,15 +25,16 @@ std::optional<std::string> epoch_warning(double epoch_jd, double first_jd, doubl
     if (!(far > kEpochNoteDays)) return std::nullopt;
     const std::string epoch = epoch_word(epoch_jd);
     const std::string middle = epoch_word(0.5 * (first_jd + last_jd));
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "%s: the elements osculate at %s and the dates reach %.0f days from it, so "
-                  "the planets' pull may move the comets by arcminutes; renew them with "
-                  "'tavrolin advance --epoch %s -o %s' (or import fresh MPC elements with "
-                  "'tavrolin import --epoch %s -o %s CometEls.txt').",
-                  file_label.c_str(), epoch.c_str(), far, middle.c_str(), file_label.c_str(),
-                  middle.c_str(), file_label.c_str());
-    return std::string(text);
+    char days[32];
+    std::snprintf(days, sizeof days, "%.0f", far);
+    // The file to read is named unless it is the default that advance reads anyway.
+    const std::string input = file_label == "COMET.DAT" ? "" : " " + file_label;
+    return file_label + ": the elements osculate at " + epoch + " and the dates reach " + days +
+           " days from it, so the planets' pull may move the comets by arcminutes; renew them "
+           "with 'tavrolin advance --epoch " +
+           middle + " -o " + file_label + input +
+           "' (or import fresh MPC elements with 'tavrolin import --epoch " + middle + " -o " +
+           file_label + " CometEls.txt').";
 }
 
 void note_heading_epoch(std::FILE *err, const char *heading, double first_jd, long count,

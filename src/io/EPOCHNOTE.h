@@ -20,7 +20,8 @@ std::string epoch_word(double jd);
 // of epoch epoch_jd, or nothing when every date lies within kEpochNoteDays of the epoch.
 //   file_label  the element file's name as the user knows it, e.g. "COMET.DAT"
 // The note is one line without line end; it names the epoch, how far the dates reach from
-// it, and the command that carries the file to an epoch in the middle of the dates.
+// it, and the command that carries the file to an epoch in the middle of the dates (naming
+// the file as its input too unless it is "COMET.DAT", which advance reads by default).
 std::optional<std::string> epoch_warning(double epoch_jd, double first_jd, double last_jd,
                                          const std::string &file_label = "COMET.DAT");
 

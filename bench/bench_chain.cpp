@@ -125,6 +125,7 @@ void BM_FormatRow(benchmark::State &state) {
     OFP = sink;
     I = 1;
     COMETPOSITION();
+    ROWFIGURES();
     FWRITEEPHEMROW();
     ADVANCEDATE();
     I = 2;
@@ -133,6 +134,7 @@ void BM_FormatRow(benchmark::State &state) {
     for (auto _ : state) {
         FRAPREV = raprev;
         FDECPREV = decprev;
+        ROWFIGURES();
         FWRITEEPHEMROW();
     }
     std::fclose(sink);

@@ -88,4 +88,8 @@ bool read_text_file(const std::string &path, size_t limit, std::string *text, st
     return ok;
 }
 
+void say_reason(const char *file, const std::string &reason) {
+    std::fprintf(stderr, "%s: %s.\n", file, reason.c_str());
+}
+
 }  // namespace tavrolin

@@ -49,4 +49,10 @@ std::vector<std::string> words_of(const std::string &line);
 bool read_text_file(const std::string &path, size_t limit, std::string *text, std::string *reason,
                     bool *open_failed = nullptr);
 
+// The line that follows a message that a file cannot be used ("Cant open COMET.DAT. "):
+// "FILE: reason." and a line end, on standard error.
+//   file    the file's name as the user knows it, e.g. "COMET.DAT"
+//   reason  why, as read_text_file or the system gives it, without final full stop
+void say_reason(const char *file, const std::string &reason);
+
 }  // namespace tavrolin

@@ -21,7 +21,7 @@ bool LOADNSDATA() {
     if (!tavrolin::read_text_file(tavrolin::find_data_file("MESSIER.DAT"), FILELIMIT, &text,
                                   &reason, &notopened)) {
         std::fputs(notopened ? "Cant open MESSIER.DAT. \n" : "Cant read MESSIER.DAT. \n", stderr);
-        REPORTREASON("MESSIER.DAT", reason);
+        tavrolin::say_reason("MESSIER.DAT", reason);
         return false;
     }
     const tavrolin::DeepSkyFile file =

@@ -10,10 +10,14 @@
 #include "DATAPATH.h"
 #include "ELEMFILE.h"
 #include "RUNINTERNAL.h"
+#include "TEXTFILE.h"
 #include "TAVROLIN.h"
 
 namespace {
 
+// 1 during the ephemeris pass, 2 during the encounter pass: the file's messages are printed
+// in the ephemeris pass only.
+int ELEMENTPASS = 0;
 tavrolin::ElementFile ELEMENTS;
 size_t NEXTCOMET = 0;        // index in ELEMENTS.comets of the record INPUTDATA gives next
 size_t NEXTMESSAGE = 0;      // ephemeris pass: index of the next message to print
@@ -32,10 +36,6 @@ bool SKIPPEDDESIG(const char *desig) {
     return desig[0] == '/' || (desig[0] != '\0' && desig[1] == '/');
 }
 
-void REPORTREASON(const char *file, const std::string &reason) {
-    std::fprintf(stderr, "%s: %s.\n", file, reason.c_str());
-}
-
 bool LOADELEMENTS() {
     ELEMENTS = tavrolin::ElementFile{};
     NEXTCOMET = NEXTMESSAGE = 0;
@@ -44,7 +44,7 @@ bool LOADELEMENTS() {
     if (!tavrolin::read_element_file(tavrolin::find_data_file("COMET.DAT"), "COMET.DAT", &ELEMENTS,
                                      &reason, &notopened)) {
         std::fputs(notopened ? "Cant open COMET.DAT. \n" : "Cant read COMET.DAT. \n", stderr);
-        REPORTREASON("COMET.DAT", reason);
+        tavrolin::say_reason("COMET.DAT", reason);
         return false;
     }
     ROWLIMITS.assign(ELEMENTS.comets.size(), INT_MAX);

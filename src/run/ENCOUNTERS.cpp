@@ -13,10 +13,7 @@
 #include "TAVROLIN.h"
 
 void FWRITEOBJHEADER1() {
-    std::fprintf(OFP, "\n\nEncounters with Comet: %s (%s). ", ORBITEL.NAME, ORBITEL.DESIG);
-    std::fputs("  Perihelion: ", OFP);
-    FWRITEDATE(OFP, &PERIDATE);
-    std::fputs("\n", OFP);
+    FWRITECOMETTITLE("\n\nEncounters with Comet: ", "\n");
 }
 
 void FWRITEOBJHEADER2() {

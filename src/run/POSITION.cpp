@@ -9,6 +9,7 @@
 #include "OBJPOS.h"
 #include "PHYS.h"
 #include "RUNINTERNAL.h"
+#include "STRCHRTS.h"
 #include "SUNCACHE.h"
 #include "TAVROLIN.h"
 
@@ -39,6 +40,44 @@ void COMETPOSITION() {
     for (J = 0; J < 3; ++J) sum = sum + RHELIO[J] * RHELIO[J];
     DISTSUN = std::sqrt(sum);
     MAGNITUDE = COMETMAGNITUDE(SGEO.DELTA, DISTSUN, ORBITEL.ABSMAG, ORBITEL.SLOPE);
+}
+
+void ROWFIGURES() {
+    double sum = 0;
+    for (J = 0; J < 3; ++J) sum = sum + RSUN[J] * RSUN[J];
+    TMP = std::sqrt(sum);
+    ELONGATION = CALCELONGATION(DISTSUN, TMP, SGEO.DELTA) * RADTODEG;
+    const double ra_h = SGEO.RA * RADTOHOURS;
+    const double dec_d = SGEO.DEC * RADTODEG;
+    SA2KCHART = SKYATLAS2K(ra_h, dec_d);
+    URANCHART = URANOCHART(ra_h, dec_d);
+    if (I == 1) {
+        FRAPREV = ra_h;
+        FDECPREV = dec_d;
+    } else {
+        CALCMOTION(ra_h, dec_d);
+    }
+}
+
+void CALCMOTION(double ra, double dec) {
+    // The R.A. difference is taken the short way across 0h, so a comet passing 0h between
+    // two rows shows its real motion and not one of nearly 24 hours.
+    double dra_h = ra - FRAPREV;
+    dra_h = dra_h - 24.0 * std::floor(dra_h / 24.0 + 0.5);
+    const double dra = dra_h * 15;
+    const double ddec = dec - FDECPREV;
+    // 3600"/degree over 1440 min/day: "/min when the rows are one day apart.
+    FMOTION = std::sqrt(dra * dra + ddec * ddec) * 2.5;
+    if (ddec == 0) {
+        // The quotient has no value here: its limit, or north when the comet stood still.
+        FPOSANGLE = dra > 0 ? 90 : dra < 0 ? 270 : 0;
+    } else {
+        FPOSANGLE = std::atan(dra / ddec) * RADTODEG;
+        if (ddec < 0) FPOSANGLE += 180;
+        if (FPOSANGLE < 0) FPOSANGLE += 360;
+    }
+    FRAPREV = ra;
+    FDECPREV = dec;
 }
 
 bool DATEINREACH(double jd) {

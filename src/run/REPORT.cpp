@@ -1,21 +1,34 @@
-// The ephemeris section of the report: each comet's title, column headings and rows, and the
-// apparent motion between consecutive rows.
+// The report's banner and its ephemeris section: each comet's title, column headings and
+// rows, computed (POSITION.cpp) and then written.
 #include <cmath>
 #include <cstdio>
 
 #include "FMTBUF.h"
 #include "IO.h"
-#include "PHYS.h"
 #include "POSSTORE.h"
 #include "RUNINTERNAL.h"
-#include "STRCHRTS.h"
 #include "TAVROLIN.h"
 
-void FWRITEHEADER2() {
-    std::fprintf(OFP, "\n\n\nEphemeris for Comet: %s (%s). ", ORBITEL.NAME, ORBITEL.DESIG);
+void FHEADER() {
+    std::fputs("\n", OFP);
+    std::fputs("\t\t\t      Tavrolin\n", OFP);
+    std::fputs("\t\t\t       Vers09\n", OFP);
+    std::fputs("\t\t      a comet ephemeris generator\n", OFP);
+    std::fputs("\t\t   Copyright (c) 2026 the Tavrolin developers\n", OFP);
+    std::fputs("\t\t   Free software under the MIT licence (see LICENSE);\n", OFP);
+    std::fputs("\t\t   the shipped data files keep their own licences.\n", OFP);
+    std::fputs("\t\t   Report problems on the project's issue tracker.\n\n\n", OFP);
+}
+
+void FWRITECOMETTITLE(const char *lead, const char *end) {
+    std::fprintf(OFP, "%s%s (%s). ", lead, ORBITEL.NAME, ORBITEL.DESIG);
     std::fputs("  Perihelion: ", OFP);
     FWRITEDATE(OFP, &PERIDATE);
-    std::fputs("\n\n", OFP);
+    std::fputs(end, OFP);
+}
+
+void FWRITEHEADER2() {
+    FWRITECOMETTITLE("\n\n\nEphemeris for Comet: ", "\n\n");
 }
 
 void FWRITECOMETHEADER() {
@@ -40,34 +53,7 @@ void WRITEHEADER() {
     std::puts("-------------------------------------------------------------------------------");
 }
 
-void CALCMOTION(double ra, double dec) {
-    // The R.A. difference is taken the short way across 0h, so a comet passing 0h between
-    // two rows shows its real motion and not one of nearly 24 hours.
-    double dra_h = ra - FRAPREV;
-    dra_h = dra_h - 24.0 * std::floor(dra_h / 24.0 + 0.5);
-    const double dra = dra_h * 15;
-    const double ddec = dec - FDECPREV;
-    // 3600"/degree over 1440 min/day: "/min when the rows are one day apart.
-    FMOTION = std::sqrt(dra * dra + ddec * ddec) * 2.5;
-    if (ddec == 0) {
-        // The quotient has no value here: its limit, or north when the comet stood still.
-        FPOSANGLE = dra > 0 ? 90 : dra < 0 ? 270 : 0;
-    } else {
-        FPOSANGLE = std::atan(dra / ddec) * RADTODEG;
-        if (ddec < 0) FPOSANGLE += 180;
-        if (FPOSANGLE < 0) FPOSANGLE += 360;
-    }
-    FRAPREV = ra;
-    FDECPREV = dec;
-}
-
 void FWRITEEPHEMROW() {
-    const double ra_h = SGEO.RA * RADTOHOURS;
-    const double dec_d = SGEO.DEC * RADTODEG;
-    double sum = 0;
-    for (J = 0; J < 3; ++J) sum = sum + RSUN[J] * RSUN[J];
-    TMP = std::sqrt(sum);
-    ELONGATION = CALCELONGATION(DISTSUN, TMP, SGEO.DELTA) * RADTODEG;
     // The row is built in one buffer and written at once. Each PUT is the conversion of the
     // row's printf format in its comment, byte for byte (FMTBUF.h).
     char row[16 * FIXEDMAX];
@@ -81,18 +67,15 @@ void FWRITEEPHEMROW() {
     o = PUTFIXED(o, SGEO.DELTA, 8, 3, 0);
     o = PUTFIXED(o, MAGNITUDE, 6, 1, 0);
     o = PUTTEXT(o, "  ");  // "  %2d"
-    o = PUTINT(o, SKYATLAS2K(ra_h, dec_d), 2, false);
+    o = PUTINT(o, SA2KCHART, 2, false);
     o = PUTTEXT(o, "  ");  // "  %3d"
-    o = PUTINT(o, URANOCHART(ra_h, dec_d), 3, false);
+    o = PUTINT(o, URANCHART, 3, false);
     o = PUTTEXT(o, "  ");  // "  %3.0f\xF8"
     o = PUTFIXED(o, ELONGATION, 3, 0, 0);
     *o++ = '\xF8';
     if (I == 1) {
-        FRAPREV = ra_h;
-        FDECPREV = dec_d;
         *o++ = '\n';
     } else {
-        CALCMOTION(ra_h, dec_d);
         *o++ = ' ';  // " %6.3f  %3.0f\xF8\n"
         o = PUTFIXED(o, FMOTION, 6, 3, 0);
         o = PUTTEXT(o, "  ");
@@ -134,6 +117,7 @@ void EPHEMERISCOMET() {
             LIMITROWS(row - 1);
             break;
         }
+        ROWFIGURES();
         FWRITEEPHEMROW();
         if (!OUTPUTOK()) break;
     }

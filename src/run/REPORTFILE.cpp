@@ -13,6 +13,7 @@
 #include <string>
 
 #include "RUNINTERNAL.h"
+#include "TEXTFILE.h"
 #include "TAVROLIN.h"
 
 namespace {
@@ -25,9 +26,19 @@ char TEMPNAME[PATH_MAX + 16];
 std::string TARGET;  // what the temporary file is renamed to
 int WRITEERRNO = 0;  // the reason of the first failed write
 
+// The report is written in large blocks: a big run writes tens of megabytes.
+char REPORTBUFFER[1 << 20];
+
+// The report is open in OFP: written in REPORTBUFFER's blocks, with no failure yet.
+bool OPENED() {
+    OUTPUTFAILED = false;
+    std::setvbuf(OFP, REPORTBUFFER, _IOFBF, sizeof REPORTBUFFER);
+    return true;
+}
+
 void SAYCANTOPEN(int err) {
     std::fputs("Cant open COMETOUT.TXT \n", stderr);
-    REPORTREASON(REPORTNAME, std::strerror(err));
+    tavrolin::say_reason(REPORTNAME, std::strerror(err));
 }
 
 // An interrupted run takes its temporary file with it.
@@ -49,6 +60,16 @@ void REMOVETEMP() {
 }
 
 }  // namespace
+
+bool OUTPUTFAILED = false;
+
+bool OUTPUTOK() {
+    if (!OUTPUTFAILED && std::ferror(OFP)) {
+        NOTEWRITEERROR();
+        OUTPUTFAILED = true;
+    }
+    return !OUTPUTFAILED;
+}
 
 void GUARDSTANDARDFILES() {
     for (int fd = 0; fd <= 2; ++fd) {
@@ -72,8 +93,11 @@ bool OPENREPORT() {
         if (!S_ISREG(st.st_mode)) {
             // A device, a pipe or a link to one: written directly, as it cannot be replaced.
             OFP = std::fopen(REPORTNAME, "w");
-            if (OFP == nullptr) SAYCANTOPEN(errno);
-            return OFP != nullptr;
+            if (OFP == nullptr) {
+                SAYCANTOPEN(errno);
+                return false;
+            }
+            return OPENED();
         }
         mode = st.st_mode & 07777;
         // A link to a report elsewhere: the report it points to is replaced, not the link.
@@ -115,7 +139,7 @@ bool OPENREPORT() {
         SAYCANTOPEN(err);
         return false;
     }
-    return true;
+    return OPENED();
 }
 
 void NOTEWRITEERROR() {
@@ -135,7 +159,7 @@ bool FINISHREPORT() {
     if (WRITEERRNO != 0 || !written) {
         REMOVETEMP();
         std::fputs("Cant write COMETOUT.TXT \n", stderr);
-        REPORTREASON(REPORTNAME, std::strerror(WRITEERRNO != 0 ? WRITEERRNO : EIO));
+        tavrolin::say_reason(REPORTNAME, std::strerror(WRITEERRNO != 0 ? WRITEERRNO : EIO));
         return false;
     }
     TEMPNAME[0] = '\0';

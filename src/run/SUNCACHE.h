@@ -5,6 +5,7 @@
 
 // Forgets every stored position; called once the Earth's terms are loaded, since the stored
 // values rest on them.
+// Writes: the Sun store.
 void SUNCACHERESET();
 
 // The Sun's geocentric rectangular position, equator and equinox J2000.0, AU, at T (Julian
@@ -14,4 +15,5 @@ void SUNCACHERESET();
 //   rsun  receives the three components
 // The stored position is used only when it was computed for the same T bit for bit;
 // otherwise (or for a row outside 1 to 32767) it is computed afresh and stored.
+// Reads: the Sun store, the Earth's terms in use (PLPOSHI.h). Writes: the Sun store.
 void SUNOFROW(int row, double T, double *rsun);

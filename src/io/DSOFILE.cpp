@@ -107,9 +107,7 @@ DeepSkyFile parse_deepsky_text(const std::string &text, const char *file_label, 
         }
         if (a.outcome == Attempt::BADWORD) {
             out.messages.push_back(where + a.problem + "; the object is not loaded.\n");
-            const long failline = w[at + a.badword].line;
-            const long resume = failline > first ? failline : first + 1;
-            while (at < w.size() && w[at].line < resume) ++at;
+            at = resume_after_refusal(w, at, a.badword);
             continue;
         }
         at += 6;

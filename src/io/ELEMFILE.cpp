@@ -160,10 +160,7 @@ class Reader {
                     return;
                 case Attempt::BADWORD: {
                     REFUSE(a, first);
-                    const long failline = w[at + a.badword].line;
-                    // Resume at the failing word's line when later, else at the next line.
-                    const long resume = failline > first ? failline : first + 1;
-                    while (at < w.size() && w[at].line < resume) ++at;
+                    at = resume_after_refusal(w, at, a.badword);
                     break;
                 }
             }

@@ -88,6 +88,15 @@ bool read_text_file(const std::string &path, size_t limit, std::string *text, st
     return ok;
 }
 
+size_t resume_after_refusal(const std::vector<TextWord> &words, size_t start, size_t failed) {
+    const long first = words[start].line;
+    const long failline = words[start + failed].line;
+    const long resume = failline > first ? failline : first + 1;
+    size_t at = start;
+    while (at < words.size() && words[at].line < resume) ++at;
+    return at;
+}
+
 void say_reason(const char *file, const std::string &reason) {
     std::fprintf(stderr, "%s: %s.\n", file, reason.c_str());
 }

@@ -33,6 +33,18 @@ struct TextWord {
 // White space is blank, tab, vertical tab and form feed (the line ends are already gone).
 std::vector<TextWord> split_words(const std::vector<TextLine> &lines, size_t from);
 
+// Where reading resumes after a record that was refused at one of its words: the first word of
+// the failing word's line when that line is later than the record's first line, else the
+// first word of the next line after the record's first. So a record that goes wrong costs only
+// itself, whether its fault is a missing field (the next record's words follow on a later
+// line) or a word of the wrong kind within its own line.
+//   words   the words of the text (split_words)
+//   start   the index of the record's first word
+//   failed  the failing word's place in the record, 0 for its first word; start + failed must
+//           be a valid index
+// Returns the index of the word to read next (words.size() when none is left).
+size_t resume_after_refusal(const std::vector<TextWord> &words, size_t start, size_t failed);
+
 // The words of one line.
 std::vector<std::string> words_of(const std::string &line);
 

@@ -14,6 +14,7 @@
 #include "COMMANDS.h"
 #include "ELEMFILE.h"
 #include "ELEMWRITE.h"
+#include "PAR.h"
 #include "EPOCHNOTE.h"
 #include "PROGRESS.h"
 #include "WHOLEFILE.h"
@@ -37,7 +38,7 @@ bool stdout_is(const std::string &path) {
            out.st_dev == in.st_dev && out.st_ino == in.st_ino;
 }
 
-int run_advance(const AdvanceArgs &a, CLI::App *app) {
+int run_advance(const AdvanceArgs &a, CLI::App *app, const GlobalOptions &global) {
     const char *sub = "advance";
     double epoch1 = 0;
     bool has_time = false;
@@ -84,22 +85,34 @@ int run_advance(const AdvanceArgs &a, CLI::App *app) {
         orbit::planet_table(std::min(epoch0, epoch1), std::max(epoch0, epoch1));
     std::string text = element_heading(true, epoch1);
     ProgressLine progress(stderr, "tavrolin advance", file.comets.size());
-    for (size_t k = 0; k < file.comets.size(); ++k) {
-        const CometRecord &rec = file.comets[k];
-        const orbit::CarriedComet c =
-            orbit::carry_comet(orbit::values_of(rec), epoch0, epoch1, table);
-        if (c.status == orbit::IntegrationStatus::ok) {
-            text += element_record(c.values);
-        } else {
-            progress.finish();
-            std::fprintf(stderr,
-                         "tavrolin advance: %s, record %ld (%s): the integration failed (a step "
-                         "below 1e-9 day or a value that is not finite); the comet is left out\n",
-                         name.c_str(), rec.record, rec.el.DESIG);
-            status = STATUS_FAILURE;
-        }
-        progress.update(k + 1);
-    }
+    // The comets are carried on worker threads, each into its own slot, and written in file
+    // order as they finish, so the file and standard error are the same for any thread count.
+    const unsigned threads = par::resolve_threads(global.threads);
+    const size_t slots = 4 * static_cast<size_t>(threads);
+    std::vector<orbit::CarriedComet> carried(slots);
+    par::ordered_run(
+        file.comets.size(), threads, slots,
+        [&](size_t k, size_t slot) {
+            carried[slot] =
+                orbit::carry_comet(orbit::values_of(file.comets[k]), epoch0, epoch1, table);
+        },
+        [&](size_t k, size_t slot) {
+            const CometRecord &rec = file.comets[k];
+            const orbit::CarriedComet &c = carried[slot];
+            if (c.status == orbit::IntegrationStatus::ok) {
+                text += element_record(c.values);
+            } else {
+                progress.finish();
+                std::fprintf(stderr,
+                             "tavrolin advance: %s, record %ld (%s): the integration failed (a "
+                             "step below 1e-9 day or a value that is not finite); the comet is "
+                             "left out\n",
+                             name.c_str(), rec.record, rec.el.DESIG);
+                status = STATUS_FAILURE;
+            }
+            progress.update(k + 1);
+            return true;
+        });
     progress.finish();
 
     if (a.output.empty() || a.output == "-") {
@@ -115,7 +128,6 @@ int run_advance(const AdvanceArgs &a, CLI::App *app) {
 }  // namespace
 
 Command add_advance(CLI::App &parent, const GlobalOptions &global) {
-    (void)global;
     auto args = std::make_shared<AdvanceArgs>();
     CLI::App *app = parent.add_subcommand(
         "advance",
@@ -132,7 +144,7 @@ Command add_advance(CLI::App &parent, const GlobalOptions &global) {
     app->add_option("-o,--output", args->output,
                     "write the new file here (whole or not at all); default: standard output")
         ->type_name("FILE");
-    return Command{app, [args, app] { return run_advance(*args, app); }};
+    return Command{app, [args, app, &global] { return run_advance(*args, app, global); }};
 }
 
 }  // namespace tavrolin::cli

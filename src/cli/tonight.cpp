@@ -10,12 +10,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "COMMANDS.h"
 #include "ELEMFILE.h"
 #include "EPOCHNOTE.h"
 #include "NIGHT.h"
+#include "PAR.h"
 #include "TONIGHT.h"
 #include "TONIGHTOUT.h"
 
@@ -50,7 +52,7 @@ CLI::Validator number_from(double lo, double hi) {
         "");
 }
 
-int run_tonight(const TonightArgs &a) {
+int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
     const char *sub = "tonight";
     SiteOption so;
     std::string error;
@@ -91,7 +93,24 @@ int run_tonight(const TonightArgs &a) {
     opt.min_alt_deg = a.min_alt;
     const std::optional<double> epoch =
         file.has_epoch ? std::optional<double>(file.epoch_jd) : std::nullopt;
-    const sky::TonightTable table = sky::tonight(comets, site, night, opt, epoch);
+    // The comets' nights on worker threads, each into its own slot, added to the table in file
+    // order: the table is the one sky::tonight makes, for any thread count.
+    sky::TonightTable table;
+    table.site = site;
+    table.night = night;
+    table.options = opt;
+    const sky::NightSamples samples = sky::night_samples(site, night, opt, epoch);
+    const unsigned threads = par::resolve_threads(global.threads);
+    const size_t slots = 4 * static_cast<size_t>(threads);
+    std::vector<sky::CometNight> done(slots);
+    par::ordered_run(
+        comets.size(), threads, slots,
+        [&](size_t k, size_t slot) { done[slot] = sky::tonight_comet(comets[k], samples); },
+        [&](size_t, size_t slot) {
+            sky::add_to_table(&table, std::move(done[slot]));
+            return true;
+        });
+    sky::sort_rows(&table);
     if (file.has_epoch)
         if (const auto note = epoch_warning(file.epoch_jd, night.window_start, night.window_end,
                                             a.elements))
@@ -122,7 +141,6 @@ int run_tonight(const TonightArgs &a) {
 }  // namespace
 
 Command add_tonight(CLI::App &parent, const GlobalOptions &global) {
-    (void)global;
     auto args = std::make_shared<TonightArgs>();
     CLI::App *app = parent.add_subcommand(
         "tonight",
@@ -175,7 +193,7 @@ Command add_tonight(CLI::App &parent, const GlobalOptions &global) {
     app->add_flag("--local", args->local,
                   "text table in the machine's local time zone, with its offset (CSV and JSON "
                   "are always UTC)");
-    return Command{app, [args]() { return run_tonight(*args); }};
+    return Command{app, [args, &global]() { return run_tonight(*args, global); }};
 }
 
 }  // namespace tavrolin::cli

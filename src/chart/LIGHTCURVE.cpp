@@ -62,7 +62,7 @@ std::string draw_light_curve(const ChartComet &comet, const std::vector<TrackPoi
     const std::string ga = std::string("stroke=\"") + grid + "\" stroke-width=\"0.6\"";
     for (double m = mlo; m <= mhi + 1e-9; m += mstep) {
         svg.line({L, Ym(m)}, {R, Ym(m)}, ga);
-        svg.text({L - 6, Ym(m) + 4}, fmt("%.1f", m), "end", ta);
+        svg.text({L - 6, Ym(m) + 4}, fmt(mstep < 0.5 ? "%.2f" : "%.1f", m), "end", ta);
     }
     for (double a = 0; a <= amax + 1e-9; a += astep)
         svg.text({R + 6, Ya(a) + 4}, fmt(astep < 0.25 ? "%.1f" : (astep < 1 ? "%.2f" : "%.0f"), a),

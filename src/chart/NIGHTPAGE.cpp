@@ -76,16 +76,25 @@ void write_night_page(std::ostream &out, const std::string &title, const std::st
         << "th,td{border-bottom:1px solid " << rule << ";padding:0.25em 0.7em;text-align:right;}\n"
         << "th{cursor:pointer;user-select:none;}\nth[data-order=up]::after{content:' \\25B2';}\n"
         << "th[data-order=down]::after{content:' \\25BC';}\n"
-        << "td:first-child,th:first-child{text-align:left;}\n"
+        << "td:first-child,th:first-child,.l{text-align:left;}\n"
         << "section{margin:2em 0;}\nsvg{max-width:100%;height:auto;display:block;margin:0.5em 0;}\n"
         << "</style>\n</head>\n<body>\n<h1>" << xml_escape(title) << "</h1>\n";
-    if (!subtitle.empty()) out << "<p>" << xml_escape(subtitle) << "</p>\n";
+    for (size_t at = 0; at < subtitle.size();) {
+        size_t end = subtitle.find('\n', at);
+        if (end == std::string::npos) end = subtitle.size();
+        out << "<p>" << xml_escape(subtitle.substr(at, end - at)) << "</p>\n";
+        at = end + 1;
+    }
     out << "<table class=\"sortable\">\n<thead><tr>";
-    for (const std::string &h : table.headers) out << "<th>" << xml_escape(h) << "</th>";
+    auto is_left = [&](size_t c) { return c < table.left.size() && table.left[c]; };
+    for (size_t c = 0; c < table.headers.size(); ++c)
+        out << (is_left(c) ? "<th class=\"l\">" : "<th>") << xml_escape(table.headers[c])
+            << "</th>";
     out << "</tr></thead>\n<tbody>\n";
     for (const auto &row : table.rows) {
         out << "<tr>";
-        for (const std::string &cell : row) out << "<td>" << xml_escape(cell) << "</td>";
+        for (size_t c = 0; c < row.size(); ++c)
+            out << (is_left(c) ? "<td class=\"l\">" : "<td>") << xml_escape(row[c]) << "</td>";
         out << "</tr>\n";
     }
     out << "</tbody>\n</table>\n";

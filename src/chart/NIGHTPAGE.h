@@ -15,6 +15,7 @@ namespace tavrolin {
 struct PageTable {
     std::vector<std::string> headers;
     std::vector<std::vector<std::string>> rows;  // each as long as headers
+    std::vector<bool> left;  // the columns aligned left (the others right); may be empty
 };
 
 // One comet's pictures, SVG documents (an XML declaration, if any, is dropped).
@@ -32,9 +33,9 @@ struct PageComet {
 PageComet night_pictures(const ORBITELREC &el, double epoch_jd, double jd0, double jd1,
                          const ChartSky &sky, bool dark, size_t index);
 
-// Writes the page: the title, a line under it, the table (a click on a column heading sorts
-// by it, numbers as numbers; the script is inline and the page works without it), then the
-// comets in order. dark: red on black.
+// Writes the page: the title, the subtitle's lines under it (one paragraph each), the table (a
+// click on a column heading sorts by it, numbers as numbers; the script is inline and the page
+// works without it), then the comets in order. dark: red on black.
 void write_night_page(std::ostream &out, const std::string &title, const std::string &subtitle,
                       const PageTable &table, const std::vector<PageComet> &comets, bool dark);
 

@@ -20,6 +20,7 @@
 #include "PAR.h"
 #include "TONIGHT.h"
 #include "TONIGHTOUT.h"
+#include "TONIGHTPAGE.h"
 
 namespace tavrolin::cli {
 
@@ -34,6 +35,7 @@ struct TonightArgs {
     double twilight = sky::kNauticalTwilight;
     Format format = Format::text;
     bool local = false;
+    std::string html;  // --html FILE.html: the night's page as well
 };
 
 // A number from lo to hi, with a message that says which of the two is wrong.
@@ -131,6 +133,10 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
     if (!std::cout) return failure(sub, "the table could not be written to standard output");
     // Scripts read the table on standard output and the left-out line beside it.
     if (a.format != Format::text) std::fprintf(stderr, "%s\n", out::left_out_line(table).c_str());
+    if (!a.html.empty()) {
+        const int page = write_tonight_page(a.html, table, comets, epoch, a.local);
+        if (page != STATUS_OK) return page;
+    }
     if (file.refused > 0)
         return failure(sub, path + ": " + std::to_string(file.refused) +
                                 (file.refused == 1 ? " record was" : " records were") +
@@ -193,6 +199,10 @@ Command add_tonight(CLI::App &parent, const GlobalOptions &global) {
     app->add_flag("--local", args->local,
                   "text table in the machine's local time zone, with its offset (CSV and JSON "
                   "are always UTC)");
+    app->add_option("--html", args->html,
+                    "also write one self-contained HTML page: the table and each listed comet's "
+                    "finder chart for the coming 30 days and its light curve")
+        ->type_name("FILE.html");
     return Command{app, [args, &global]() { return run_tonight(*args, global); }};
 }
 

@@ -63,51 +63,63 @@ std::string left_out_line(const TonightTable &t) {
     return line + ".";
 }
 
-void write_tonight_text(std::ostream &os, const TonightTable &t, bool local) {
+std::string tonight_heading(const TonightTable &t, bool local) {
     auto when = [local](double jd) { return local ? hhmm_local(jd) : hhmm_utc(jd); };
     const std::string zone = local ? "" : " UTC";
     const sky::Night &n = t.night;
-    os << "Comets tonight from " << site_text(t.site.lat_deg, t.site.lon_deg, t.site.height_m)
-       << "\n";
-    os << "Night of " << iso_date(n.date_jd) << ", " << twilight_name(n.sun_limit_deg) << ": ";
+    std::string os = "Comets tonight from " +
+                     site_text(t.site.lat_deg, t.site.lon_deg, t.site.height_m) + "\n";
+    os += "Night of " + iso_date(n.date_jd) + ", " + twilight_name(n.sun_limit_deg) + ": ";
     switch (n.darkness) {
         case Darkness::Dark:
-            os << "dark from " << when(n.dark_start) << " to " << when(n.dark_end) << zone << "\n";
+            os += "dark from " + when(n.dark_start) + " to " + when(n.dark_end) + zone + "\n";
             break;
         case Darkness::PolarNight:
-            os << "dark all day (polar night; the Sun rises no higher than "
-               << degrees(n.sun_max_alt_deg, 1) << ")\n";
+            os += "dark all day (polar night; the Sun rises no higher than " +
+                  degrees(n.sun_max_alt_deg, 1) + ")\n";
             break;
         case Darkness::PolarDay:
-            os << "no dark time (the Sun goes no lower than " << degrees(n.sun_min_alt_deg, 1)
-               << ", at " << when(n.dark_start) << zone << ")\n";
+            os += "no dark time (the Sun goes no lower than " + degrees(n.sun_min_alt_deg, 1) +
+                  ", at " + when(n.dark_start) + zone + ")\n";
             break;
     }
-    os << "Listed: magnitude " << fixed(t.options.max_mag, 1) << " or brighter, at least "
-       << degrees(t.options.min_alt_deg, 0) << " up while dark; brightest first"
-       << (local ? "; local times" : "; times UTC") << ".\n\n";
+    os += "Listed: magnitude " + fixed(t.options.max_mag, 1) + " or brighter, at least " +
+          degrees(t.options.min_alt_deg, 0) + " up while dark; brightest first" +
+          (local ? "; local times" : "; times UTC") + ".\n";
+    return os;
+}
+
+TonightCells tonight_cells(const TonightTable &t, bool local) {
+    auto when = [local](double jd) { return local ? hhmm_local(jd) : hhmm_utc(jd); };
+    TonightCells c;
+    c.head = {"Comet", "Mag", "Best", "Alt",  "Az",  "Up from", "to",   "Elong",
+              "Side",  "Moon", "Sep", "Con", "SA",  "Uran",    "Age d"};
+    c.left = {true, false, false, false, false, false, false, false,
+              true, false, false, true,  false, false, false};
+    for (const Visibility &v : t.rows) {
+        c.rows.push_back({v.desig + " " + v.name, fixed(v.mag, 1), when(v.best_jd),
+                          degrees(v.best_alt, 0), degrees(azimuth_value(v.best_az, 0), 0),
+                          when(v.up_from_jd), when(v.up_to_jd), degrees(v.elong, 0), side_of(v),
+                          fixed(v.moon_illum * 100, 0) + "%", degrees(v.moon_sep, 0),
+                          v.constellation.empty() ? "-" : v.constellation,
+                          std::to_string(v.sky_atlas), std::to_string(v.uranometria),
+                          v.elements_age_days ? std::to_string(*v.elements_age_days) : "-"});
+    }
+    return c;
+}
+
+void write_tonight_text(std::ostream &os, const TonightTable &t, bool local) {
+    os << tonight_heading(t, local) << "\n";
     if (t.rows.empty()) {
         // In polar day the header has said why; the left-out line follows.
-        if (n.darkness != Darkness::PolarDay) os << "No comet within these limits tonight.\n\n";
+        if (t.night.darkness != Darkness::PolarDay)
+            os << "No comet within these limits tonight.\n\n";
     } else {
-        const std::vector<std::string> head = {"Comet",   "Mag", "Best",  "Alt",  "Az",
-                                               "Up from", "to",  "Elong", "Side", "Moon",
-                                               "Sep",     "Con", "SA",    "Uran", "Age d"};
-        // Left-aligned columns; the others are right-aligned.
-        const std::vector<bool> left = {true, false, false, false, false, false, false, false,
-                                        true, false, false, true,  false, false, false};
+        const TonightCells c = tonight_cells(t, local);
         std::vector<std::vector<std::string>> cells;
-        cells.push_back(head);
-        for (const Visibility &v : t.rows) {
-            cells.push_back({v.desig + " " + v.name, fixed(v.mag, 1), when(v.best_jd),
-                             degrees(v.best_alt, 0), degrees(azimuth_value(v.best_az, 0), 0),
-                             when(v.up_from_jd), when(v.up_to_jd), degrees(v.elong, 0), side_of(v),
-                             fixed(v.moon_illum * 100, 0) + "%", degrees(v.moon_sep, 0),
-                             v.constellation.empty() ? "-" : v.constellation,
-                             std::to_string(v.sky_atlas), std::to_string(v.uranometria),
-                             v.elements_age_days ? std::to_string(*v.elements_age_days) : "-"});
-        }
-        os << aligned_table(cells, left);
+        cells.push_back(c.head);
+        cells.insert(cells.end(), c.rows.begin(), c.rows.end());
+        os << aligned_table(cells, c.left);
         os << "\n";
     }
     os << left_out_line(t) << "\n";

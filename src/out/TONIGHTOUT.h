@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "TONIGHT.h"
 
@@ -18,6 +19,20 @@ extern const char *const kTonightColumns[16];
 // Moon's fraction in per cent, times to the minute.
 //   local  times in the machine's local time zone with their offset (18:42+01:00); else UTC
 void write_tonight_text(std::ostream &os, const sky::TonightTable &table, bool local);
+
+// The text table's heading: the site, the night with its dark time and twilight limit, the
+// limits of the list; three lines, each with its line end.
+std::string tonight_heading(const sky::TonightTable &table, bool local);
+
+// The text table's columns as cells, unpadded: the heading cells, which columns are
+// left-aligned, and one row per comet in the table's order (write_tonight_text aligns them;
+// the night page shows them as they are).
+struct TonightCells {
+    std::vector<std::string> head;
+    std::vector<bool> left;
+    std::vector<std::vector<std::string>> rows;
+};
+TonightCells tonight_cells(const sky::TonightTable &table, bool local);
 
 // One header line of kTonightColumns and one line per comet. Times ISO 8601 UTC to the
 // minute, magnitudes and angles with one decimal (azimuth 0.0 to 359.9), the Moon's fraction

@@ -1,0 +1,76 @@
+// tavrolin tonight --html: the night's page beside the table, as a user runs it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runharness.h"
+
+namespace {
+
+using harness::COUNT;
+using harness::READFILE;
+using harness::Scratch;
+using harness::SHIPPED;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+Outcome Tavrolin(const Scratch &s, const std::string &args) {
+    const std::string cmd = "cd '" + s.dir() + "' && TAVROLIN_DATA='" + TAVROLIN_DATA_DIR +
+                            "' timeout 60 " + TAVROLIN_EXE + " " + args +
+                            " >stdout.txt 2>stderr.txt";
+    const int rc = std::system(cmd.c_str());
+    Outcome r;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.out = READFILE(s.dir() + "/stdout.txt");
+    r.err = READFILE(s.dir() + "/stderr.txt");
+    return r;
+}
+
+const char *const kNight = "tonight --site 52.37,4.89 --date 2026-12-23 --max-mag 13";
+
+TEST(TonightPage, PageBesideTheTable) {
+    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
+    const Outcome plain = Tavrolin(s, kNight);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const Outcome r = Tavrolin(s, std::string(kNight) + " --html night.html");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The table on standard output is the same with or without the page.
+    EXPECT_EQ(r.out, plain.out);
+    EXPECT_EQ(r.err, plain.err);
+    const std::string page = READFILE(s.dir() + "/night.html");
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    // The listed comets: 161P and 2P on this night, each with a chart and a light curve.
+    EXPECT_NE(plain.out.find("161P Hartley-IRAS"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"l\">161P Hartley-IRAS</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"l\">2P Encke</td>"), std::string::npos);
+    EXPECT_EQ(COUNT(page, "<h2>"), 2);
+    EXPECT_EQ(COUNT(page, "<svg "), 4);
+    EXPECT_NE(page.find("Comet 161P (Hartley-IRAS) \xC2\xB7 2026-12-23 to 2027-01-22"),
+              std::string::npos);
+    EXPECT_NE(page.find("<p>Left out: 21 comets: 21 fainter than magnitude 13.0.</p>"),
+              std::string::npos);
+    // It parses as HTML: libxml2's HTML 4 parser only names the HTML5 and SVG elements.
+    const std::string cmd = "cd '" + s.dir() +
+                            "' && xmllint --html --noout night.html 2>lint.txt && "
+                            "! grep error lint.txt | grep -v 'HTML parser error : Tag .* invalid'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << READFILE(s.dir() + "/lint.txt").substr(0, 2000);
+}
+
+TEST(TonightPage, PageThatCannotBeWritten) {
+    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
+    const Outcome r = Tavrolin(s, std::string(kNight) + " --html /nonexistent/night.html");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tavrolin tonight: /nonexistent/night.html: No such file or directory\n");
+    // A night with nothing listed still gives a page that says so.
+    const Outcome none =
+        Tavrolin(s, "tonight --site 52.37,4.89 --date 2026-12-23 --max-mag 3 --html n.html");
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(READFILE(s.dir() + "/n.html").find("<p>No comet in the table.</p>"),
+              std::string::npos);
+}
+
+}  // namespace

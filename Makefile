@@ -47,7 +47,8 @@ tsan:
 # Speed: micro-benchmarks of one row, then the whole program on every comet of the MPC list
 # x 365 days with encounters, on one thread and on every core, its report checked against the
 # recorded checksum at several thread counts; then 4x the comets, 10x the days, and PyEphem;
-# last, every MPC comet of that list carried four years with the planets' pull, on one core.
+# every MPC comet of that list carried four years with the planets' pull, on one core;
+# one comet's ephemeris over a year at 10-minute steps (rows, writers, the program).
 bench:
 	@test -f /usr/share/kstars/cometels.json.gz || \
 		{ echo "make bench needs the comet list of Debian's kstars-data: apt-get install -y kstars-data"; exit 1; }
@@ -58,6 +59,9 @@ bench:
 	bench/tonight.sh build-bench
 	cmake --build build-bench -j $(JOBS) --target orbit_accuracy
 	build-bench/orbit_accuracy speed
+	cmake --build build-bench -j $(JOBS) --target bench_ephem
+	build-bench/bench_ephem
+	bench/ephemyear.sh build-bench
 
 SOURCES = $(shell find src tests tools bench -name '*.cpp' -o -name '*.h')
 

@@ -70,7 +70,11 @@ void write_ephem_csv(std::ostream &os, const EphemTable &t) {
 }
 
 void write_ephem_json(std::ostream &os, const EphemTable &t) {
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    // Written a row at a time, with the bytes that dump(2) of the whole array gives: each
+    // object's lines indented by two more blanks.
+    os << "[";
+    bool first = true;
+    std::string text;
     for (const EphemRow &r : t.rows) {
         nlohmann::ordered_json o;
         o["time_utc"] = iso_utc_minute(r.jd_utc);
@@ -96,9 +100,15 @@ void write_ephem_json(std::ostream &os, const EphemTable &t) {
             o["sun_alt_deg"] = rounded(r.sun_alt_deg, 1);
             o["moon_alt_deg"] = rounded(r.moon_alt_deg, 1);
         }
-        rows.push_back(std::move(o));
+        text = o.dump(2);
+        os << (first ? "\n  " : ",\n  ");
+        first = false;
+        size_t at = 0;
+        for (size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+            os.write(text.data() + at, static_cast<std::streamsize>(nl + 1 - at)) << "  ";
+        os.write(text.data() + at, static_cast<std::streamsize>(text.size() - at));
     }
-    os << rows.dump(2) << "\n";
+    os << (first ? "]\n" : "\n]\n");
 }
 
 void write_ephem_text(std::ostream &os, const EphemTable &t) {

@@ -1,6 +1,8 @@
 // Formatting shared by the table writers (see FORMAT.h).
 #include "FORMAT.h"
 
+#include "FMTBUF.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -112,12 +114,19 @@ std::string hhmm_local(double jd_utc) {
 }
 
 std::string fixed(double value, int decimals) {
-    char b[64];
     // Rounded first, as rounded() does, so a text and a JSON number of the same value agree
     // (printf alone rounds the binary value, 0.25 to "0.2").
-    std::snprintf(b, sizeof b, "%.*f", decimals,
-                  std::isfinite(value) ? rounded(value, decimals) : value);
-    std::string s = b;
+    const double v = std::isfinite(value) ? rounded(value, decimals) : value;
+    std::string s;
+    if (decimals >= 0 && decimals <= 9) {
+        // The same bytes as "%.*f" (FMTBUF.h), without the C library's slow path.
+        char b[FIXEDMAX];
+        s.assign(b, PUTFIXED(b, v, 0, decimals, 0));
+    } else {
+        char b[400];
+        std::snprintf(b, sizeof b, "%.*f", decimals, v);
+        s = b;
+    }
     // A value that rounds to zero from below is written without its sign.
     if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     return s;

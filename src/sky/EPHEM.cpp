@@ -64,6 +64,78 @@ struct OrbitVelocity {
     }
 };
 
+// The Sun's geocentric velocity, AU per day, from its positions at whole TT Julian days:
+// the derivative of the cubic through the four days around the instant. Its error is below
+// 1e-8 AU/day (a relative 1e-6), and it depends on the instant alone, not on the rows' step.
+// The days' positions are kept, so rows minutes apart cost no further series evaluation.
+class SunVelocity {
+  public:
+    void at(double jd_tt, double v[3]) {
+        const double n = std::floor(jd_tt);
+        const double x = jd_tt - n;
+        const double w[4] = {-(3 * x * x - 6 * x + 2) / 6, (3 * x * x - 4 * x - 1) / 2,
+                             -(3 * x * x - 2 * x - 2) / 2, (3 * x * x - 1) / 6};
+        for (int i = 0; i < 3; ++i) v[i] = 0;
+        for (int k = 0; k < 4; ++k) {
+            const double *s = node(n - 1 + k);
+            for (int i = 0; i < 3; ++i) v[i] += w[k] * s[i];
+        }
+    }
+
+  private:
+    static constexpr int kSlots = 8;
+    double day_[kSlots] = {NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN};
+    double pos_[kSlots][3];
+    const double *node(double day) {
+        // Days in use are consecutive, so a day's slot is its number modulo kSlots.
+        const int slot = static_cast<int>(std::fmod(std::fmod(day, kSlots) + kSlots, kSlots));
+        if (!(day_[slot] == day)) {
+            sun_at(day, pos_[slot]);
+            day_[slot] = day;
+        }
+        return pos_[slot];
+    }
+};
+
+// The Moon's geocentric position (eraMoon98, GCRS, AU) at any instant from its positions at
+// every third hour of TT: the cubic through the four around the instant. The Moon's path
+// bends so slowly on that scale that the cubic stays within 1e-9 AU (0.1") of the series;
+// like SunVelocity it depends on the instant alone, and rows minutes apart share the nodes.
+class MoonPlace {
+  public:
+    void at(double jd_tt, double p[3]) {
+        const double u = jd_tt * kPerDay;
+        const double n = std::floor(u);
+        const double x = u - n;
+        // Lagrange weights of the nodes n - 1 .. n + 2 at n + x.
+        const double w[4] = {-x * (x - 1) * (x - 2) / 6, (x + 1) * (x - 1) * (x - 2) / 2,
+                             -(x + 1) * x * (x - 2) / 2, (x + 1) * x * (x - 1) / 6};
+        for (int i = 0; i < 3; ++i) p[i] = 0;
+        for (int k = 0; k < 4; ++k) {
+            const double *m = node(n - 1 + k);
+            for (int i = 0; i < 3; ++i) p[i] += w[k] * m[i];
+        }
+    }
+
+  private:
+    static constexpr double kPerDay = 8;  // nodes a day
+    static constexpr int kSlots = 8;
+    double node_[kSlots] = {NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN};
+    double pos_[kSlots][3];
+    const double *node(double n) {
+        const int slot = static_cast<int>(std::fmod(std::fmod(n, kSlots) + kSlots, kSlots));
+        if (!(node_[slot] == n)) {
+            // The node's instant in two parts, so it is exact: a whole day and its eighth.
+            const double day = std::floor(n / kPerDay);
+            double pv[2][3];
+            eraMoon98(day, (n - day * kPerDay) / kPerDay, pv);
+            for (int i = 0; i < 3; ++i) pos_[slot][i] = pv[0][i];
+            node_[slot] = n;
+        }
+        return pos_[slot];
+    }
+};
+
 }  // namespace
 
 long ephemeris(const ORBITELREC &el, const EphemTimes &times, const Site *site,
@@ -77,6 +149,8 @@ long ephemeris(const ORBITELREC &el, const EphemTimes &times, const Site *site,
     const double step_days = static_cast<double>(times.step_minutes) / kMinutesPerDay;
     DateTerms terms;
     bool have_terms = false;
+    SunVelocity sun_velocity;
+    MoonPlace moon;
 
     for (long k = 0; k < times.count; ++k) {
         EphemRow row;
@@ -112,18 +186,13 @@ long ephemeris(const ORBITELREC &el, const EphemTimes &times, const Site *site,
 
         // The motion: d/dt of the unit vector g / |g| of the geocentric vector
         //   g(t) = P(t - delta(t) / c) + S(t),  g' = P' (1 - delta' / c) + S',
-        // with P' the orbit's velocity at the retarded place and S' the Sun's from its places
-        // half a day either side (relative error of the chord 1e-5).
-        double p[3], pdot[3], sdot[3], a[3], b[3];
+        // with P' the orbit's velocity at the retarded place and S' the Sun's.
+        double p[3], pdot[3], sdot[3];
         for (int i = 0; i < 3; ++i) p[i] = cp.geo[i] - fr.sun_geo[i];
         orbit.at(p, pdot);
-        sun_at(fr.jd_tt - 0.5, a);
-        sun_at(fr.jd_tt + 0.5, b);
+        sun_velocity.at(fr.jd_tt, sdot);
         double rel[3], gdot[3];
-        for (int i = 0; i < 3; ++i) {
-            sdot[i] = b[i] - a[i];
-            rel[i] = pdot[i] + sdot[i];
-        }
+        for (int i = 0; i < 3; ++i) rel[i] = pdot[i] + sdot[i];
         const double f = 1 - dot(cp.geo, rel) / row.delta_au * kLightTimeDays;
         for (int i = 0; i < 3; ++i) gdot[i] = pdot[i] * f + sdot[i];
         const double sa = std::sin(row.ra_rad), ca = std::cos(row.ra_rad);
@@ -150,7 +219,10 @@ long ephemeris(const ORBITELREC &el, const EphemTimes &times, const Site *site,
             row.az_deg = h.az_deg;
             row.airmass = airmass(h.true_alt_deg);
             row.sun_alt_deg = sun_altitude(fr);
-            row.moon_alt_deg = moon_topocentric(fr).where.alt_deg;
+            // As moon_topocentric places it: no aberration, refraction of the site's air.
+            double m[3];
+            moon.at(fr.jd_tt, m);
+            row.moon_alt_deg = horizontal(m, fr, false, true).alt_deg;
         }
         rows->push_back(row);
     }

@@ -63,11 +63,15 @@ struct EphemRow {
 // Notes:
 // 1. The motion is the derivative of the unit vector towards the comet: the comet's velocity
 //    comes from the two-body orbit at the time the light left it (the same anomaly as the
-//    position, so no second solution of Kepler's equation), the Sun's from a symmetric
-//    difference of its positions half a day either side. Light time enters as the factor
-//    1 - d(delta)/dt / c. A row's figures do not depend on the step.
+//    position, so no second solution of Kepler's equation), the Sun's from the cubic through
+//    its positions at the four whole TT days around the instant (within 1e-8 AU/day). Light
+//    time enters as the factor 1 - d(delta)/dt / c. A row's figures do not depend on the
+//    step.
 // 2. The motion is the true one on the sky: near a pole a large change of R.A. is a small
 //    motion.
+// 3. The Moon's altitude is moon_topocentric's, with the Moon's geocentric place taken from
+//    the cubic through its places every third hour (within 0.1" of eraMoon98), so a dense
+//    table does not evaluate the lunar series at every row.
 long ephemeris(const ORBITELREC &el, const EphemTimes &times, const Site *site,
                std::vector<EphemRow> *rows);
 

@@ -178,6 +178,13 @@ TEST(EphemWriters, Json) {
     EXPECT_TRUE(j[0]["airmass"].is_null());
     EXPECT_EQ(j[1]["airmass"], 1.99);
     EXPECT_EQ(j[0]["uranometria"], 217);
+    // Written row by row, the bytes of one dump(2) of the whole array.
+    EXPECT_EQ(os.str(), j.dump(2) + "\n");
+    EphemTable empty = fixture(false);
+    empty.rows.clear();
+    std::ostringstream e;
+    write_ephem_json(e, empty);
+    EXPECT_EQ(e.str(), "[]\n");
     std::ostringstream none;
     write_ephem_json(none, fixture(false));
     EXPECT_EQ(nlohmann::ordered_json::parse(none.str())[0].size(),

@@ -342,6 +342,26 @@ TEST(Ephem, SiteColumnsAgreeWithPyEphem) {
                 worst_alt, worst_az, worst_sun, worst_moon);
 }
 
+TEST(Ephem, MoonAltitudeAsTheObserversLayerHasIt) {
+    // The rows take the Moon from a cubic through its places every third hour; against
+    // moon_topocentric at each row's own instant (which also renews the precession-nutation
+    // that the rows renew daily, 0.2" at most) over three days at 7-minute steps.
+    const Site s = {-35.3, 149.1, 600, -1, 10};
+    EphemTimes t;
+    t.from_jd_utc = jd_of(2026, 12, 23);
+    t.step_minutes = 7;
+    t.count = 3 * 1440 / 7;
+    std::vector<EphemRow> rows;
+    ASSERT_EQ(ephemeris(kEncke, t, &s, &rows), t.count);
+    double worst = 0;
+    for (const EphemRow &r : rows) {
+        const double alt = moon_topocentric(s, r.jd_utc).where.alt_deg;
+        worst = std::max(worst, std::fabs(r.moon_alt_deg - alt));
+    }
+    EXPECT_LT(worst * 3600, 0.5);
+    std::printf("Moon's altitude: within %.3f\" of moon_topocentric\n", worst * 3600);
+}
+
 TEST(Ephem, AirmassOfKastenAndYoung) {
     // Kasten and Young (1989) tabulate 38.0868 at the horizon for their model atmosphere and
     // give their formula as its fit within 0.5 %; high up, any air mass tends to the

@@ -10,7 +10,6 @@ namespace tavrolin {
 
 namespace {
 
-const double PI = 3.14159265358979323846;
 const double RAD = PI / 180.0;
 const double CAPTION_LINE = 17;
 const size_t CAPTION_CHARS = 118;

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "CONSTANTS.h"
+
 namespace tavrolin {
 
 namespace {
-const double PI = 3.14159265358979323846;
 const double RAD = PI / 180.0;
 }  // namespace
 

@@ -11,7 +11,7 @@ namespace orbit {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = PI;
 
 // Unit vectors towards the perihelion (P) and 90 degrees ahead of it in the motion (Q).
 void perifocal_axes(const Elements &el, double P[3], double Q[3]) {

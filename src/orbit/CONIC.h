@@ -3,12 +3,14 @@
 // hyperbolas alike. Frame: ecliptic and equinox J2000.0; AU, days, radians.
 #pragma once
 
+#include "CONSTANTS.h"
+
 namespace tavrolin {
 namespace orbit {
 
 // The Sun's gravitational parameter k^2 in AU^3/day^2, k the Gaussian constant (the one the
 // Minor Planet Center's osculating elements refer to).
-constexpr double kGaussK = 0.01720209895;
+constexpr double kGaussK = GAUSSK;
 constexpr double kSunMu = kGaussK * kGaussK;
 
 // Osculating heliocentric elements of a massless body.

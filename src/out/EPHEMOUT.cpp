@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CONSTANTS.h"
 #include "FORMAT.h"
 
 namespace tavrolin::out {
@@ -23,7 +24,7 @@ namespace {
 
 const char *kDeg = "\xC2\xB0";  // the degree sign in UTF-8
 
-constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kRadToDeg = RADTODEG;
 
 // R.A. in degrees with 5 decimals, brought into 0 to 360 after rounding.
 double ra_deg_value(const EphemRow &r) {

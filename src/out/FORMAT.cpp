@@ -9,6 +9,8 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "CONSTANTS.h"
+
 namespace tavrolin::out {
 
 namespace {
@@ -164,7 +166,7 @@ std::string pad(const std::string &text, std::size_t width, bool left) {
 
 std::string ra_hms(double ra_rad) {
     // Tenths of a second of time in a day: 864000.
-    const double turns = ra_rad / (2 * 3.141592653589793);
+    const double turns = ra_rad / (2 * PI);
     long long t = static_cast<long long>(std::floor((turns - std::floor(turns)) * 864000 + 0.5));
     if (t >= 864000) t -= 864000;
     char b[32];
@@ -174,7 +176,7 @@ std::string ra_hms(double ra_rad) {
 }
 
 std::string dec_dms(double dec_rad) {
-    const double arcsec = std::fabs(dec_rad) * (180 * 3600 / 3.141592653589793);
+    const double arcsec = std::fabs(dec_rad) * (180 * 3600 / PI);
     const long long s = static_cast<long long>(std::floor(arcsec + 0.5));
     char b[32];
     std::snprintf(b, sizeof b, "%c%02lld:%02lld:%02lld", dec_rad < 0 && s > 0 ? '-' : '+', s / 3600,

@@ -16,7 +16,7 @@ namespace tavrolin::sky {
 
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;  // radians per degree
+constexpr double kDeg = DEGTORAD;              // radians per degree
 constexpr double kMjd0 = 2400000.5;            // ERFA's two-part dates: MJD zero + MJD
 
 double dot(const double a[3], const double b[3]) {
@@ -86,7 +86,7 @@ Frame make_frame(const Site &site, const DateTerms &terms, double jd_utc) {
     Frame f;
     f.jd_utc = jd_utc;
     f.jd_tt = tt_from_utc(jd_utc);
-    f.t_tt = (f.jd_tt - 2451545.0) / 36525.0;
+    f.t_tt = (f.jd_tt - J2000) / DAYSPERCENTURY;
     const double tt2 = f.jd_tt - kMjd0, ut2 = jd_utc - kMjd0;
     const double gast = eraGmst06(kMjd0, ut2, kMjd0, tt2) + terms.eqeq;
     // GCRS to the terrestrial axes: precession-nutation, then the Earth's rotation.

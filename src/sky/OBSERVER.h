@@ -13,14 +13,15 @@
 // a name says rad; azimuth runs from north through east, 0 to 360; distances in AU.
 #pragma once
 
+#include "CONSTANTS.h"
 #include "RECORDS.h"
 
 namespace tavrolin::sky {
 
 // The mean obliquity of J2000.0 and the light time of 1 AU in Julian centuries, the values the
 // classic run uses, so positions here match its report to the last bit.
-constexpr double kObliquityJ2000 = 0.40909280420293637;
-constexpr double kLightTimeCenturies = 1.5812507323750856e-07;
+constexpr double kObliquityJ2000 = OBLIQUITY2000;
+constexpr double kLightTimeCenturies = LIGHTTIME;
 
 // An observing site.
 //   lat_deg        geodetic latitude, degrees, -90 to 90, north positive

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CONSTANTS.h"
 #include "CONSTELLATION.h"
 #include "OBJPOS.h"
 #include "SEARCH.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr double kStep = 10.0 / 1440;  // sampling of the dark time, days
 constexpr double kTol = 2.0 / 86400;   // time tolerance of crossings and highest points, days
-constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kRadToDeg = RADTODEG;
 
 std::string text_of(const char *field, std::size_t size) {
     std::size_t n = 0;

@@ -10,6 +10,8 @@
 //   orbit_accuracy speed     the whole MPC list advanced four years, one core
 //   orbit_accuracy comet DESIG EPOCH1   one MPC comet advanced by the reference, printed as
 //                            the state at EPOCH1 (Julian date) for the tests' fixtures
+//   orbit_accuracy drift FILE JD   the comets of an element file against the reference
+//                            integration of their MPC elements at JD, seen from the Earth
 #include <erfa.h>
 
 #include <algorithm>
@@ -23,7 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "CARRY.h"
 #include "CONIC.h"
+#include "ELEMFILE.h"
 #include "INTEGRATE.h"
 #include "PLANETS.h"
 
@@ -296,6 +300,49 @@ int Advance(bool speed_only) {
     return 0;
 }
 
+// The comets of an element file, seen from the Earth at t by the two-body orbits of their
+// elements, against the reference integration of the MPC's elements of the same comets
+// (full series, rtol 1e-13) from their own epochs: how far the file's elements have drifted.
+int Drift(const char *path, double t) {
+    tavrolin::ElementFile file;
+    std::string reason;
+    if (!tavrolin::read_element_file(path, path, &file, &reason)) {
+        std::fprintf(stderr, "%s: %s\n", path, reason.c_str());
+        return 1;
+    }
+    std::map<std::string, Comet> mpc;
+    for (const Comet &c : MpcComets()) {
+        std::string k;
+        for (char ch : c.key)
+            if (ch != '/' && ch != ' ') k += ch;
+        mpc.emplace(k, c);
+    }
+    const PlanetTheory full = FullVsop();
+    StepControl tight;
+    tight.rtol = 1e-13;
+    tight.approach = 0.05;
+    std::vector<double> seps;
+    for (const tavrolin::CometRecord &r : file.comets) {
+        auto it = mpc.find(r.el.DESIG);
+        if (it == mpc.end()) {
+            std::printf("  %s: not in the MPC list\n", r.el.DESIG);
+            continue;
+        }
+        const Comet &c = it->second;
+        const PlanetTable ftable(full, c.epoch, t);
+        Elements ref;
+        if (advance(c.el, c.epoch, t, ftable, planet_masses(), tight, &ref, nullptr) != IntegrationStatus::ok) return 1;
+        const Elements ours = elements_of(values_of(r));
+        const double s = Separation(ours, ref, t, full);
+        std::printf("  %-9s %8.3f'\n", r.el.DESIG, s);
+        seps.push_back(s);
+    }
+    const size_t over = std::count_if(seps.begin(), seps.end(), [](double s) { return s >= 1.0; });
+    std::printf("comets %zu: median %.3f', max %.3f', %zu of them 1' or more off\n", seps.size(), Quantile(seps, 0.5),
+                Quantile(seps, 1.0), over);
+    return 0;
+}
+
 int OneComet(const char *desig, double t1) {
     for (const Comet &c : MpcComets()) {
         if (c.key != desig) continue;
@@ -343,6 +390,7 @@ int main(int argc, char **argv) {
     if (mode == "advance") return Advance(false);
     if (mode == "speed") return Advance(true);
     if (mode == "comet" && argc > 3) return OneComet(argv[2], std::atof(argv[3]));
-    std::fprintf(stderr, "usage: orbit_accuracy planets [FIRST LAST]|mpcjpl|advance|speed|comet DESIG JD\n");
+    if (mode == "drift" && argc > 3) return Drift(argv[2], std::atof(argv[3]));
+    std::fprintf(stderr, "usage: orbit_accuracy planets [FIRST LAST]|mpcjpl|advance|speed|comet DESIG JD|drift FILE JD\n");
     return 2;
 }

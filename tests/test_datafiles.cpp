@@ -1,7 +1,8 @@
 // The shipped data files COMET.DAT and MESSIER.DAT: their structure as the run reads it
 // (white-space separated tokens, fixed field counts and widths) and a few positions
 // against published values.  The files are parsed here on their own, not through the
-// program's readers, so a fault in either shows up as a disagreement.
+// program's readers, so a fault in either shows up as a disagreement (the orbit layer only
+// carries 2I back to the epoch of its published elements).
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -15,9 +16,22 @@
 #include <string>
 #include <vector>
 
+#include "CARRY.h"
+
 namespace {
 
 const std::string kDataDir = TAVROLIN_DATA_DIR;
+
+// Julian date of a Gregorian calendar date (day with its fraction), Meeus's rule.
+double Julian(int y, int m, double d) {
+    if (m <= 2) {
+        y -= 1;
+        m += 12;
+    }
+    const int a = y / 100;
+    return std::floor(365.25 * (y + 4716)) + std::floor(30.6001 * (m + 1)) + d + 2 - a + a / 4 -
+           1524.5;
+}
 
 std::vector<std::string> Tokens(const std::string &text) {
     std::istringstream in(text);
@@ -144,19 +158,36 @@ TEST(CometDat, CoversEveryKindOfOrbit) {
 }
 
 // 2I/Borisov: perihelion 2019 Dec 8.55 TT, q = 2.0065 AU, e = 3.3565, i = 44.05 deg
-// (MPC MPEC 2019-Y, JPL solution).  A hyperbolic orbit barely perturbed, so any
-// element set must agree closely.
+// (MPC MPEC 2019-Y, JPL solution), osculating elements of 2019 December. The shipped file
+// osculates at its heading's epoch, 2027 January 1, when 2I is some 40 AU out and its heliocentric
+// elements answer to the Sun's own swing about the barycentre (i 44.28 deg there); carried
+// back to 2019 December 23 with the planets' pull, they give the published values again.
 TEST(CometDat, BorisovMatchesPublishedElements) {
     std::string heading;
     const std::vector<Comet> comets = LoadComets(&heading);
+    EXPECT_EQ(heading.substr(heading.size() - 15), "epoch 2027.0101");
     const Comet *b = nullptr;
     for (const Comet &c : comets)
         if (c.desig == "2I") b = &c;
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->date.substr(0, 9), "2019.1208");
-    EXPECT_NEAR(b->q, 2.0065, 0.001);
-    EXPECT_NEAR(b->e, 3.3565, 0.002);
-    EXPECT_NEAR(b->i, 44.05, 0.01);
+    tavrolin::ElementValues v;
+    v.desig = b->desig;
+    const double frac = std::stod("0." + b->date.substr(9));
+    v.tp_jd = Julian(std::stoi(b->date.substr(0, 4)), std::stoi(b->date.substr(5, 2)),
+                     std::stoi(b->date.substr(7, 2)) + frac);
+    v.q = b->q;
+    v.e = b->e;
+    v.incl_deg = b->i;
+    v.node_deg = b->node;
+    v.peri_deg = b->peri;
+    const double epoch = 2461406.5, then = 2458840.5;  // 2027 Jan 1.0, 2019 Dec 23.0
+    const tavrolin::orbit::CarriedComet back =
+        tavrolin::orbit::carry_comet(v, epoch, then, tavrolin::orbit::planet_table(then, epoch));
+    ASSERT_EQ(back.status, tavrolin::orbit::IntegrationStatus::ok);
+    EXPECT_NEAR(back.values.tp_jd, Julian(2019, 12, 8.55), 0.01);
+    EXPECT_NEAR(back.values.q, 2.0065, 0.001);
+    EXPECT_NEAR(back.values.e, 3.3565, 0.002);
+    EXPECT_NEAR(back.values.incl_deg, 44.05, 0.01);
 }
 
 // ---------------------------------------------------------------- MESSIER.DAT

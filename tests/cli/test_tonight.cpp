@@ -123,7 +123,8 @@ TEST(TonightCli, ShippedDataAsText) {
     EXPECT_EQ(l[4].rfind("Comet ", 0), 0u);
     EXPECT_NE(l[6].find("161P Hartley-IRAS"), std::string::npos) << r.out;
     EXPECT_NE(l[6].find("evening"), std::string::npos);
-    EXPECT_EQ(l.back(), "Left out: 22 comets: 22 fainter than magnitude 12.0.");
+    EXPECT_NE(l[7].find("2P Encke"), std::string::npos) << r.out;
+    EXPECT_EQ(l.back(), "Left out: 21 comets: 21 fainter than magnitude 12.0.");
 }
 
 // The same night as CSV and JSON: the header, one line per listed comet, the same values in
@@ -157,8 +158,10 @@ TEST(TonightCli, ShippedDataAsCsvAndJsonAgreeWithPyEphem) {
         last_mag = std::stod(c[2]);
         EXPECT_LE(std::stod(c[2]), 13.0);
         EXPECT_TRUE(c[9] == "evening" || c[9] == "morning");
-        EXPECT_TRUE(o["elements_age_days"].is_null());  // the shipped heading names no epoch
-        EXPECT_EQ(c[15], "");
+        // The shipped heading names the epoch 2027 January 1: the age is the best time less
+        // it, in whole days.
+        EXPECT_EQ(o["elements_age_days"].get<double>(), std::stod(c[15]));
+        EXPECT_NEAR(std::stod(c[15]), jd_of_iso(c[3]) - 2461406.5, 0.5 + 1e-9);
     }
     // 161P from its line of COMET.DAT, in PyEphem at the printed (minute) best time.
     std::string line161;
@@ -208,7 +211,7 @@ TEST(TonightCli, SitesWrittenEveryWayGiveTheSameTable) {
         EXPECT_EQ(r->out, a.out);
         EXPECT_EQ(r->err, a.err);
     }
-    EXPECT_NE(other.err, a.err);  // another site, another night
+    EXPECT_NE(other.out, a.out);  // another site, another night
 }
 
 // Usage errors: status 2, nothing on standard output, one line on standard error that says
@@ -271,11 +274,11 @@ TEST(TonightCli, FileProblemsNameTheFileAndLine) {
     const std::vector<std::string> e = lines_of(r.err);
     ASSERT_EQ(e.size(), 3u) << r.err;
     EXPECT_EQ(e[0].rfind("BAD.DAT, line 25, record 24 (ZZ1): ", 0), 0u) << e[0];
-    EXPECT_EQ(e[1].rfind("Left out: 22 comets", 0), 0u) << e[1];
+    EXPECT_EQ(e[1].rfind("Left out: 21 comets", 0), 0u) << e[1];
     EXPECT_EQ(e[2],
               "tavrolin tonight: BAD.DAT: 1 record was skipped (see above); the table "
               "holds the others");
-    EXPECT_EQ(lines_of(r.out).size(), 2u);  // the header and 161P
+    EXPECT_EQ(lines_of(r.out).size(), 3u);  // the header, 161P and 2P
 
     // Standard output that cannot be written.
     r = f.run(std::string(kNight), "", "/dev/full");
@@ -296,8 +299,8 @@ TEST(TonightCli, ElementsFoundOnTheDataPath) {
     EXPECT_EQ(viaenv.out, data.run(args).out);
     const Ran local = here.run(args, "TAVROLIN_DATA=" + data.dir());
     ASSERT_EQ(local.status, 0) << local.err;
-    EXPECT_EQ(viaenv.err, "Left out: 22 comets: 22 fainter than magnitude 12.0.\n");
-    EXPECT_EQ(local.err.rfind("Left out: 23 comets", 0), 0u) << local.err;  // this folder's file
+    EXPECT_EQ(viaenv.err, "Left out: 21 comets: 21 fainter than magnitude 12.0.\n");
+    EXPECT_EQ(local.err.rfind("Left out: 22 comets", 0), 0u) << local.err;  // this folder's file
 }
 
 TEST(TonightCli, PolarDayAndPolarNightAreSaidPlainly) {

@@ -384,6 +384,31 @@ TEST(EphemCli, Errors) {
     }
 }
 
+TEST(EphemCli, ACometThatWasSkipped) {
+    // The comet's record cannot be read: said on standard error with its line, then that it
+    // may be the one asked for; status 1. Another comet of the same file is computed (0).
+    ::unsetenv("TAVROLIN_SITE");
+    const std::map<std::string, std::string> files = {
+        {"COMET.DAT",
+         "Desig Name Peri e q i Node Peri H n\n"
+         "XX1 Broken 2026.0101 0.5 one 10 20 30 5 4\n"
+         "XX2 Fine 2026.0101 0.5 1.0 10 20 30 5 4\n"}};
+    const Scratch dir(files);
+    const RunResult bad = dir.RUNARGS("ephem xx1 --from 2026-12-23", "");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "");
+    const std::vector<std::string> err = LINES(bad.err);
+    ASSERT_EQ(err.size(), 2u) << bad.err;
+    EXPECT_NE(err[0].find("line 2"), std::string::npos) << err[0];
+    EXPECT_EQ(err[1],
+              "tavrolin ephem: COMET.DAT: no comet \"xx1\" in the element file (neither "
+              "a designation nor a name); 1 record was skipped (see above), it may be "
+              "among them");
+    const RunResult good = dir.RUNARGS("ephem xx2 --from 2026-12-23 --format csv", "");
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(LINES(good.out).size(), 31u);
+}
+
 TEST(EphemCli, ElementsWithoutAPositionEndTheTable) {
     // A record the reader takes (q > 0, e >= 0, finite) whose orbit overflows the chain: no
     // rows of NaN, a message and status 1.

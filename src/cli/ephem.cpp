@@ -98,6 +98,12 @@ int run_ephem(const EphemArgs &a) {
         names.emplace_back(r.el.DESIG, r.el.NAME);
     }
     const int k = select_comet(names, a.desig, &error);
+    // A comet not in the file, or a name that several share: the command line cannot be
+    // carried out as written; unless records were refused, one of which may be the comet.
+    if (k == -1 && file.refused > 0)
+        return failure(sub, path + ": " + error + "; " + std::to_string(file.refused) +
+                                (file.refused == 1 ? " record was" : " records were") +
+                                " skipped (see above), it may be among them");
     if (k < 0) return usage_error(sub, path + ": " + error);
     const ORBITELREC &el = usable[static_cast<size_t>(k)]->el;
 

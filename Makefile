@@ -81,7 +81,7 @@ clean:
 # tests/fuzz/corpus/<target>/ as a regression case. The harnesses run each input in a private
 # folder of their own, so the folders are given as absolute paths.
 FUZZTIME    ?= 60
-FUZZTARGETS := comet messier earthterms dialogue
+FUZZTARGETS := comet messier earthterms dialogue skydata
 fuzz:
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug \
 		-DTAVROLIN_FUZZ=ON -DTAVROLIN_TESTS=OFF

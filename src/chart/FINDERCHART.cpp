@@ -430,6 +430,11 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
         for (size_t k = 0; k < v.size(); ++k) s += (k ? ", " : "") + std::to_string(v[k]);
         return s;
     };
+    bool track_leaves_field = false;
+    for (const TrackPoint &p : line) {
+        Point q;
+        if (!project(proj, p.ra_deg, p.dec_deg, &q) || !inside_frame(q)) track_leaves_field = true;
+    }
     std::vector<std::string> cap;
     cap.push_back("Comet " + comet.desig +
                   (comet.name.empty() || comet.name == comet.desig ? "" : " (" + comet.name + ")") +
@@ -465,6 +470,7 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
         "\xC2\xB0, stereographic, J2000.0, north up, east left"
         " \xC2\xB7 stars to " +
         fmt("%.1f", res.star_limit) + ", deep-sky to " + fmt("%g", dso_limit) +
+        (track_leaves_field ? " \xC2\xB7 part of the track lies outside the field" : "") +
         (comet.epoch.empty() ? std::string() : " \xC2\xB7 elements of epoch " + comet.epoch));
     // Caption lines wrapped at the separators to stay within the frame's width (about 118
     // characters of the caption's size).

@@ -106,6 +106,9 @@ int run_chart(const ChartArgs &a) {
         return failure(SUB, comet.desig + ": the elements give no position at " +
                                 std::to_string(track.missing) + " of the dates");
 
+    if (!a.light_curve.empty() && track.marks.size() < 2)
+        return usage_error(SUB, "--light-curve needs two dates or more (--to after --from)");
+
     SkyData data;
     if (!load_sky_data(find_data_file("STARS.BIN"), find_data_file("CONSTELL.DAT"),
                        find_data_file("DEEPSKY.DAT"), &data, &error))
@@ -122,8 +125,6 @@ int run_chart(const ChartArgs &a) {
     const ChartResult chart = draw_finder_chart(comet, track.marks, track.line, sky, opt);
     if (!write_text(a.output, chart.svg, &error)) return failure(SUB, error);
     if (!a.light_curve.empty()) {
-        if (track.marks.size() < 2)
-            return usage_error(SUB, "--light-curve needs two dates or more (--to after --from)");
         if (!write_text(a.light_curve, draw_light_curve(comet, track.line, a.dark), &error))
             return failure(SUB, error);
     }

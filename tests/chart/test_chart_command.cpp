@@ -206,7 +206,7 @@ TEST(ChartCommand, FailuresSayWhy) {
         {"chart 24P --from 2026-03-10 --to 2026-03-01", 2,
          "tavrolin chart: --to is before --from\n"},
         {"chart 24P --from 2026-02-30", 2, "tavrolin chart: --from: "},
-        {"chart 24P --from 2026-03-01 --to 2026-03-02 --light-curve lc.svg --step 5", 2,
+        {"chart 24P --from 2026-03-01 --to 2026-03-02 --light-curve lc.svg --step 5 -o x.svg", 2,
          "tavrolin chart: --light-curve needs two dates or more"},
         {"chart 24P --from 2026-01-01 --to 2036-01-01 --step 0.5", 2,
          "tavrolin chart: the dates and --step give more than 5000 marks"},
@@ -223,6 +223,7 @@ TEST(ChartCommand, FailuresSayWhy) {
         EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << c.args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
     }
+    EXPECT_EQ(Shell(s, "test -e x.svg"), 1);  // refused before anything was written
     // Standard output that cannot take the chart.
     const std::string cmd = "TAVROLIN_DATA='" + std::string(TAVROLIN_DATA_DIR) + "' " +
                             TAVROLIN_EXE + " chart 24P >/dev/full 2>full.txt";

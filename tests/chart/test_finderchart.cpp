@@ -199,6 +199,7 @@ TEST(FinderChart, TracksAcrossZeroHoursAndPolesInOnePiece) {
         for (const Point &p : pts) EXPECT_TRUE(InFrame(p)) << p.x << " " << p.y;
         EXPECT_LT(longest, 3 * FRAME_SIZE / 199.0);
         EXPECT_GE(res.field_deg, 5);
+        EXPECT_EQ(res.svg.find("outside the field"), std::string::npos);
         EXPECT_EQ(std::count(res.svg.begin(), res.svg.end(), '\n') > 10, true);
     }
 }
@@ -221,6 +222,12 @@ TEST(FinderChart, LabelsAndMotionArrow) {
     wide.field_deg = 20;
     res = draw_finder_chart({"TST1", "Test", 10, 4, 0, ""}, slow, slow, ChartSky{}, wide);
     EXPECT_TRUE(res.arrow);
+    // A field narrower than the track says that the track runs out of it.
+    ChartOptions narrow;
+    narrow.field_deg = 1;
+    EXPECT_NE(draw_finder_chart({"TST1", "Test", 10, 4, 0, ""}, week, week, ChartSky{}, narrow)
+                  .svg.find("part of the track lies outside the field"),
+              std::string::npos);
     EXPECT_NE(res.svg.find("class=\"arrow\""), std::string::npos);
     ASSERT_EQ(res.labels.size(), 2u);
     EXPECT_EQ(res.labels[1].text, day_month(slow.back().jd, true));

@@ -323,6 +323,19 @@ TEST(EphemCli, TheTrueMotionNearThePole) {
     EXPECT_EQ(f[10], "0.048");
 }
 
+TEST(EphemCli, RowsFarFromTheElementsEpoch) {
+    // The shipped elements osculate at 2027 January 1: rows three years on are computed, with
+    // the note of the classic run on standard error.
+    const Scratch dir = shipped();
+    const RunResult r = dir.RUNARGS("ephem 2P --from 2030-01-01 --format csv", "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(LINES(r.out).size(), 31u);
+    ASSERT_EQ(LINES(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("osculate at 2027.0101"), std::string::npos) << r.err;
+    const RunResult near = dir.RUNARGS("ephem 2P --from 2027-01-01 --format csv", "");
+    EXPECT_EQ(near.err, "");
+}
+
 TEST(EphemCli, OutputFile) {
     const Scratch dir = shipped();
     const RunResult r = dir.RUNARGS("ephem 24P --from 2026-12-23 --format csv -o table.csv", "");

@@ -165,6 +165,10 @@ Command add_ephem(CLI::App &parent, const GlobalOptions &global) {
         "The ephemeris of one comet: J2000 place, distances, magnitude, elongation, phase, the "
         "true motion on the sky, constellation and atlas charts at any step; with a site also "
         "altitude, azimuth, air mass and the Sun's and the Moon's altitudes");
+    app->footer(
+        "Example: tavrolin ephem 2P --from 2026-12-23T18:00 --step 10m --site 52.37,4.89 "
+        "--format csv\nTimes are UTC. Exit status 0 done, 1 a file could not be read or "
+        "written (or the elements give no position), 2 a usage error.");
     app->add_option("DESIG", args->desig,
                     "the comet: a designation or a name of the element file, in any case")
         ->required();

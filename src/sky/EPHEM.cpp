@@ -230,15 +230,20 @@ long ephemeris(const ORBITELREC &el, const EphemTimes &times, const Site *site,
 }
 
 bool parse_step(const std::string &text, long *minutes, std::string *error) {
-    const char *s = text.c_str();
+    // The number: decimal digits with at most one point (no sign, exponent or hex form).
+    const size_t digits_end = text.find_first_not_of("0123456789.");
+    const std::string number = text.substr(0, digits_end);
+    const bool decimal = number.find_first_of("0123456789") != std::string::npos &&
+                         number.find('.') == number.rfind('.');
+    const char *s = number.c_str();
     char *end = nullptr;
     errno = 0;
-    const double value = (*s >= '0' && *s <= '9') || *s == '.' ? std::strtod(s, &end) : NAN;
-    if (end == nullptr || end == s || errno != 0 || !std::isfinite(value)) {
+    const double value = decimal ? std::strtod(s, &end) : NAN;
+    if (end == nullptr || *end != '\0' || errno != 0 || !std::isfinite(value)) {
         *error = "step \"" + text + "\" is not a number with a unit, e.g. 1d, 6h or 10m";
         return false;
     }
-    const std::string unit = end;
+    const std::string unit = digits_end == std::string::npos ? "" : text.substr(digits_end);
     double per_unit;
     if (unit.empty() || unit == "d") {
         per_unit = kMinutesPerDay;

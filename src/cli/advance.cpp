@@ -102,7 +102,7 @@ int run_advance(const AdvanceArgs &a, CLI::App *app, const GlobalOptions &global
             if (c.status == orbit::IntegrationStatus::ok) {
                 text += element_record(c.values);
             } else {
-                progress.finish();
+                progress.clear();
                 std::fprintf(stderr,
                              "tavrolin advance: %s, record %ld (%s): the integration failed (a "
                              "step below 1e-9 day or a value that is not finite); the comet is "

@@ -163,14 +163,14 @@ int run_import(const ImportArgs &a, CLI::App *app) {
             const Entry &e = entries[k];
             const double t0 = orbit::epoch_of(e.c);
             if (!e.c.has_epoch) {
-                progress.finish();
+                progress.clear();
                 std::fprintf(stderr,
                              "%s:%ld: %s has no epoch (an orbit fitted without perturbations); "
                              "its elements are written as they are\n",
                              where.c_str(), e.line, e.desig.c_str());
                 body += comet_dat_record(e.c, e.desig) + "\n";
             } else if (!orbit::epoch_in_reach(t0)) {
-                progress.finish();
+                progress.clear();
                 std::fprintf(stderr,
                              "%s:%ld: %s: the epoch %s lies outside 1800-2200, the years the "
                              "planets' series serves; the comet is left out\n",
@@ -182,7 +182,7 @@ int run_import(const ImportArgs &a, CLI::App *app) {
                 if (c.status == orbit::IntegrationStatus::ok) {
                     body += element_record(c.values);
                 } else {
-                    progress.finish();
+                    progress.clear();
                     std::fprintf(stderr,
                                  "%s:%ld: %s: the integration failed (a step below 1e-9 day or "
                                  "a value that is not finite); the comet is left out\n",

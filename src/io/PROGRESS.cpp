@@ -18,21 +18,24 @@ void ProgressLine::update(size_t done) {
     if (!terminal_ || finished_) return;
     const auto now = std::chrono::steady_clock::now();
     if (now - start_ < std::chrono::seconds(1)) return;
-    if (shown_ && now - last_ < std::chrono::milliseconds(200)) return;
+    if (now - last_ < std::chrono::milliseconds(200)) return;
     last_ = now;
     shown_ = true;
     std::fprintf(err_, "\r%s: %zu of %zu comets", label_.c_str(), done, total_);
     std::fflush(err_);
 }
 
+void ProgressLine::clear() {
+    if (!shown_) return;
+    shown_ = false;
+    // Blank out the line and return to its start, so the next message begins clean.
+    std::fprintf(err_, "\r%*s\r", static_cast<int>(label_.size() + 40), "");
+    std::fflush(err_);
+}
+
 void ProgressLine::finish() {
-    if (finished_) return;
+    clear();
     finished_ = true;
-    if (shown_) {
-        // Blank out the line and return to its start, so the next message begins clean.
-        std::fprintf(err_, "\r%*s\r", static_cast<int>(label_.size() + 40), "");
-        std::fflush(err_);
-    }
 }
 
 }  // namespace tavrolin

@@ -24,7 +24,11 @@ class ProgressLine {
     // thread.
     void update(size_t done);
 
-    // Clears the line if it was shown; later updates show nothing.
+    // Clears the line if it is shown, so that a message can be written; the next update
+    // shows it again.
+    void clear();
+
+    // Clears the line if it is shown; later updates show nothing.
     void finish();
 
   private:

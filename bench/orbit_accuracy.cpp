@@ -199,6 +199,11 @@ int MpcJpl() {
         Elements adv;
         if (advance(m.el, m.epoch, j.epoch, table, masses, StepControl{}, &adv, nullptr) != IntegrationStatus::ok) continue;
         rows.push_back({gap, Separation(m.el, j.el, j.epoch, ship), Separation(adv, j.el, j.epoch, ship)});
+        // What carrying cannot remove: the two solutions' own disagreement (short arcs,
+        // non-gravitational forces).
+        if (rows.back().perturbed > 3)
+            std::printf("  %s: %.1f y apart, carried %.2f' (two-body %.1f')\n", m.label.c_str(), gap, rows.back().perturbed,
+                        rows.back().kepler);
     }
     std::printf("pairs: %zu\n", rows.size());
     std::printf("| gap between epochs | comets | two-body median / p90 | perturbed median / p90 |\n|---|---|---|---|\n");

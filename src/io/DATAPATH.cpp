@@ -27,10 +27,10 @@ std::string find_data_file(const std::string &name) {
     if (IsFile(name)) return name;
     const char *env = std::getenv("TAVROLIN_DATA");
     if (env != nullptr && env[0] != '\0') {
-        const std::string candidate = std::string(env) + "/" + name;
+        std::string candidate = std::string(env) + "/" + name;
         if (IsFile(candidate)) return candidate;
     }
-    const std::string installed = std::string(installed_data_dir()) + "/" + name;
+    std::string installed = std::string(installed_data_dir()) + "/" + name;
     if (IsFile(installed)) return installed;
     return name;
 }

@@ -1,10 +1,12 @@
-// The classic run's two stores: the ephemeris pass's positions, reused by the encounter pass
-// only for a record with the very same elements, and the Sun of each row, reused only for the
-// very same instant. Each table holds the cases that must not be served from the store.
+// The classic run's two stores: a comet's ephemeris positions, reused by its encounter rows,
+// and the Sun of each row, reused only for the very same instant (the table holds the cases
+// that must not be served from the store).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "POSSTORE.h"
 #include "SUNCACHE.h"
@@ -35,74 +37,54 @@ double NextUp(double x) {
     return std::nextafter(x, INFINITY);
 }
 
-// The ephemeris pass keeps three rows of the base comet; the encounter pass then reads the
-// record that the case makes of it.
-struct ElementCase {
-    const char *what;
-    void (*change)(ORBITELREC *);
-    bool reused;
-};
-
-const ElementCase kElementCases[] = {
-    {"the same record", [](ORBITELREC *) {}, true},
-    {"another designation: not part of the chain", [](ORBITELREC *e) { e->DESIG[0] = 'X'; }, true},
-    {"another name: not part of the chain", [](ORBITELREC *e) { e->NAME[0] = 'X'; }, true},
-    {"perihelion time one ulp later", [](ORBITELREC *e) { e->PERITIME = NextUp(e->PERITIME); },
-     false},
-    {"mean anomaly -0 (other bits)", [](ORBITELREC *e) { e->MEANANOM = -0.0; }, false},
-    {"semi-axis", [](ORBITELREC *e) { e->SEMIAXIS = NextUp(e->SEMIAXIS); }, false},
-    {"perihelion distance", [](ORBITELREC *e) { e->PERIDIST = NextUp(e->PERIDIST); }, false},
-    {"daily motion", [](ORBITELREC *e) { e->DAILYMOTION = NextUp(e->DAILYMOTION); }, false},
-    {"eccentricity", [](ORBITELREC *e) { e->ECCENTR = NextUp(e->ECCENTR); }, false},
-    {"argument of perihelion", [](ORBITELREC *e) { e->ARGPERI = NextUp(e->ARGPERI); }, false},
-    {"node", [](ORBITELREC *e) { e->NODE = NextUp(e->NODE); }, false},
-    {"inclination", [](ORBITELREC *e) { e->INCL = NextUp(e->INCL); }, false},
-    {"absolute magnitude", [](ORBITELREC *e) { e->ABSMAG = NextUp(e->ABSMAG); }, false},
-    {"slope", [](ORBITELREC *e) { e->SLOPE = NextUp(e->SLOPE); }, false},
-};
-
-TEST(PositionStore, ReusedOnlyForTheSameElements) {
-    for (const ElementCase &c : kElementCases) {
-        POSSTORERESET();
-        ORBITEL = BaseElements();
-        KEEPCOMET();
-        for (int row = 1; row <= 3; ++row) {
-            SGEO.RA = 0.1 * row;
-            SGEO.DEC = -0.2 * row;
-            MAGNITUDE = 7.0 + row;
-            KEEPROW(row);
-        }
-        ORBITEL = BaseElements();
-        c.change(&ORBITEL);
-        EXPECT_EQ(FINDCOMET(), c.reused) << c.what;
+// A comet's rows come back bit for bit as kept, in order only; the next comet starts empty,
+// and each thread keeps its own comet (the workers compute different comets at once).
+TEST(PositionStore, KeepsTheCurrentCometsRows) {
+    POSSTORERESET();
+    NOINTERVALS = 3;
+    ORBITEL = BaseElements();
+    KEEPCOMET();
+    for (int row = 1; row <= 3; ++row) {
+        SGEO.RA = NextUp(0.1 * row);
+        SGEO.DEC = -0.2 * row;
+        MAGNITUDE = 7.0 + row;
+        KEEPROW(row);
+    }
+    KEEPROW(5);  // out of order: not kept
+    const struct {
+        int row;
+        bool kept;
+    } cases[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, false}, {5, false}};
+    for (const auto &c : cases) {
         double ra = -1, dec = -1, mag = -1;
-        EXPECT_EQ(KEPTROW(2, &ra, &dec, &mag), c.reused) << c.what;
-        if (c.reused) {
-            EXPECT_EQ(ra, 0.2) << c.what;
-            EXPECT_EQ(dec, -0.4) << c.what;
-            EXPECT_EQ(mag, 9.0) << c.what;
+        EXPECT_EQ(KEPTROW(c.row, &ra, &dec, &mag), c.kept) << "row " << c.row;
+        if (c.kept) {
+            EXPECT_EQ(ra, NextUp(0.1 * c.row));
+            EXPECT_EQ(dec, -0.2 * c.row);
+            EXPECT_EQ(mag, 7.0 + c.row);
         }
     }
-    POSSTORERESET();
-}
+    KEEPCOMET();  // the next comet
+    double ra, dec, mag;
+    EXPECT_FALSE(KEPTROW(1, &ra, &dec, &mag));
 
-// The comets are looked up in the order they were kept: the second lookup is the second
-// comet, whatever the first one's outcome.
-TEST(PositionStore, CometsLookedUpInOrder) {
+    // Another thread keeps rows of its own meanwhile; this thread's stay as they are.
+    SGEO.RA = 1.5;
+    KEEPROW(1);
+    std::thread other([] {
+        KEEPCOMET();
+        SGEO.RA = 2.5;
+        KEEPROW(1);
+        double r, d, m;
+        EXPECT_TRUE(KEPTROW(1, &r, &d, &m));
+        EXPECT_EQ(r, 2.5);
+        POSSTORERESET();
+    });
+    other.join();
+    EXPECT_TRUE(KEPTROW(1, &ra, &dec, &mag));
+    EXPECT_EQ(ra, 1.5);
     POSSTORERESET();
-    ORBITELREC second = BaseElements();
-    second.ECCENTR = 0.5;
-    ORBITEL = BaseElements();
-    KEEPCOMET();
-    ORBITEL = second;
-    KEEPCOMET();
-    ORBITEL = BaseElements();
-    ORBITEL.NODE = 1.0;
-    EXPECT_FALSE(FINDCOMET());
-    ORBITEL = second;
-    EXPECT_TRUE(FINDCOMET());
-    EXPECT_FALSE(FINDCOMET());  // no third comet was kept
-    POSSTORERESET();
+    EXPECT_FALSE(KEPTROW(1, &ra, &dec, &mag));
 }
 
 // Row 1 is first asked for at T0; each case then asks for a row at another instant (or at the
@@ -140,6 +122,35 @@ TEST(SunStore, ReusedOnlyForTheSameInstant) {
         for (int k = 0; k < 3; ++k) EXPECT_EQ(again[k], want[k]) << c.what << ", again " << k;
     }
     SUNCACHERESET();
+}
+
+// Filled before the workers start, the store is only read: several threads asking for the
+// stored rows get them, and a row asked for at another instant is computed, not stored.
+TEST(SunStore, PrefilledStoreIsOnlyRead) {
+    const size_t rows = 40;
+    std::vector<double> instants(rows);
+    for (size_t k = 0; k < rows; ++k) instants[k] = T0 + static_cast<double>(k) / 36525.0;
+    SUNPREFILL(instants.data(), rows, 4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (size_t k = 0; k < rows; ++k) {
+                const int row = static_cast<int>(k) + 1;
+                // Thread 3 asks for every row a day late: not what is stored.
+                const double T = t == 3 ? instants[k] + 1 / 36525.0 : instants[k];
+                double got[3], want[3];
+                SUNOFROW(row, T, got);
+                SUNRECTCO(T, 0, 0.0, want);
+                for (int c = 0; c < 3; ++c) EXPECT_EQ(got[c], want[c]) << "row " << row;
+            }
+        });
+    for (std::thread &th : threads) th.join();
+    // The late instants were not stored: the stored Sun is still the prefilled one.
+    double got[3], want[3];
+    SUNOFROW(2, instants[1], got);
+    SUNRECTCO(instants[1], 0, 0.0, want);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(got[c], want[c]);
+    SUNPREFILL(nullptr, 0, 1);
 }
 
 }  // namespace

@@ -16,12 +16,13 @@
 
 int main(int argc, char **argv) {
     using namespace tavrolin::cli;
-    if (argc <= 1) return MAIN();
-
-    CLI::App app{"Tavrolin: comet ephemerides for visual observers.\n"
-                 "Without arguments: the classic dialogue, which writes COMETOUT.TXT for every "
-                 "comet of COMET.DAT.",
-                 "tavrolin"};
+    // Even without arguments the options are parsed: TAVROLIN_THREADS applies to the classic
+    // run too.
+    CLI::App app{
+        "Tavrolin: comet ephemerides for visual observers.\n"
+        "Without arguments: the classic dialogue, which writes COMETOUT.TXT for every "
+        "comet of COMET.DAT.",
+        "tavrolin"};
     app.set_version_flag("--version", "tavrolin " TAVROLIN_VERSION);
     app.require_subcommand(0, 1);
     app.fallthrough();
@@ -60,6 +61,6 @@ int main(int argc, char **argv) {
     }
     for (const Command &c : commands)
         if (c.app->parsed()) return c.run();
-    // Only global options: the classic run.
-    return MAIN();
+    // Only global options: the classic run, on the threads asked for (0: one a core).
+    return MAIN(global.threads);
 }

@@ -85,7 +85,17 @@ void ENDPASS() {
     SAYUPTO(ELEMENTS.comets.size());
 }
 
-size_t CURRENTCOMET = 0;
+thread_local size_t CURRENTCOMET = 0;
+
+size_t KEPTCOMETS() {
+    return ELEMENTS.comets.size();
+}
+
+void TAKECOMET(size_t k) {
+    CURRENTCOMET = k;
+    ORBITEL = ELEMENTS.comets[k].el;
+    PERIDATE = ELEMENTS.comets[k].peridate;
+}
 
 void LIMITROWS(int rows) {
     if (CURRENTCOMET < ROWLIMITS.size()) ROWLIMITS[CURRENTCOMET] = rows;

@@ -125,7 +125,7 @@ int CALCOPPS(DATEREC date, double ra, double dec, double mag, double fov) {
     return written;
 }
 
-void CALCCLOSEAPPROACH() {
+void WRITEENCOUNTERHEADING() {
     std::printf(" .....Calculating encounters with Messier & NGC Objects within %4.1f\xF8\n", FOV);
     std::fflush(stdout);
     std::fputs("\n\n\n", OFP);
@@ -134,35 +134,35 @@ void CALCCLOSEAPPROACH() {
                  FOV);
     std::fputs("   ====================================================================\n", OFP);
     std::fputs("\n\n", OFP);
+}
 
-    // The same records as the ephemeris pass, read once from COMET.DAT.
-    STARTPASS(2);
+void PREPAREENCOUNTERS() {
     SORTBYDEC();
-    while (OUTPUTOK() && INPUTDATA()) {
-        FOUNDOBJS = 0;
-        if (SKIPPEDDESIG(ORBITEL.DESIG)) continue;
-        STARTCOMET();
-        // The ephemeris pass computed these rows already from the same elements; they are
-        // computed again only when they were not kept. Rows the ephemeris pass refused (values
-        // that are not finite) are left out here too.
-        FINDCOMET();
-        const int rows = std::min<int>(NOINTERVALS, ROWLIMIT());
-        for (int row = 1; row <= rows; ++row) {
-            if (row > 1 && !ADVANCEDATE()) break;
-            I = static_cast<int16_t>(row);
-            double ra, dec, mag;
-            if (!KEPTROW(row, &ra, &dec, &mag)) {
-                COMETPOSITION();
-                ra = SGEO.RA;
-                dec = SGEO.DEC;
-                mag = MAGNITUDE;
-            }
-            const int found = CALCOPPS(DATE, ra, dec, mag, FOV);
-            // Only "none yet" matters; the count stops short of the 16-bit limit.
-            if (FOUNDOBJS < 32000) FOUNDOBJS = static_cast<int16_t>(FOUNDOBJS + found);
-            if (!OUTPUTOK()) break;
-        }
-    }
+}
+
+void ENDENCOUNTERS() {
     BYDECINUSE = false;
-    ENDPASS();
+}
+
+void ENCOUNTERCOMET() {
+    FOUNDOBJS = 0;
+    STARTCOMET();
+    // The positions are the ephemeris rows' own, kept by the same thread just before. Rows
+    // the ephemeris pass refused (values that are not finite) are left out here too.
+    const int rows = std::min<int>(NOINTERVALS, ROWLIMIT());
+    for (int row = 1; row <= rows; ++row) {
+        if (row > 1 && !ADVANCEDATE()) break;
+        I = static_cast<int16_t>(row);
+        double ra, dec, mag;
+        if (!KEPTROW(row, &ra, &dec, &mag)) {
+            COMETPOSITION();
+            ra = SGEO.RA;
+            dec = SGEO.DEC;
+            mag = MAGNITUDE;
+        }
+        const int found = CALCOPPS(DATE, ra, dec, mag, FOV);
+        // Only "none yet" matters; the count stops short of the 16-bit limit.
+        if (FOUNDOBJS < 32000) FOUNDOBJS = static_cast<int16_t>(FOUNDOBJS + found);
+        if (!OUTPUTOK()) break;
+    }
 }

@@ -2,11 +2,13 @@
 // encounter rows show exactly the positions and magnitudes of the ephemeris rows.
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "CALTOJD.h"
 #include "HELIOGEO.h"
 #include "JDTOCAL.h"
 #include "OBJPOS.h"
+#include "COMETBUFFER.h"
 #include "PHYS.h"
 #include "RUNINTERNAL.h"
 #include "STRCHRTS.h"
@@ -19,11 +21,49 @@ namespace {
 // January 1.0 (Gregorian), where the year would no longer fit the 16-bit YEAR field.
 const double MINJD = -0.5;
 const double MAXJD = 13689325.5;
+
+// The dates of the rows, entry k for row k + 1, as STARTCOMET and ADVANCEDATE compute them
+// (the same sums, so the same bits): filled by PREPAREDATES before the workers start, then
+// only read. DATESREADY is false when there is no table.
+struct ROWDATE {
+    double JD;
+    DATEREC DATE;
+};
+std::vector<ROWDATE> ROWDATES;
+bool DATESREADY = false;
+
+// Rows the current comet has been given so far (per thread).
+thread_local size_t DATEROW = 0;
+
 }  // namespace
+
+void PREPAREDATES(unsigned threads) {
+    ROWDATES.clear();
+    ROWDATES.reserve(NOINTERVALS > 0 ? static_cast<size_t>(NOINTERVALS) : 1);
+    ROWDATE d{CALENDARTOJD(&TMPDATE), TMPDATE};
+    ROWDATES.push_back(d);
+    for (int row = 2; row <= NOINTERVALS; ++row) {
+        d.JD = d.JD + DJD;
+        if (!DATEINREACH(d.JD)) break;
+        JDTOCALENDAR(d.JD, &d.DATE);
+        ROWDATES.push_back(d);
+    }
+    std::vector<double> instants(ROWDATES.size());
+    for (size_t k = 0; k < ROWDATES.size(); ++k) instants[k] = JDTOT(ROWDATES[k].JD);
+    SUNPREFILL(instants.data(), instants.size(), threads);
+    DATESREADY = true;
+}
+
+void ENDDATES() {
+    DATESREADY = false;
+    ROWDATES.clear();
+    SUNPREFILL(nullptr, 0, 1);
+}
 
 void STARTCOMET() {
     DATE = TMPDATE;
     JD = CALENDARTOJD(&DATE);
+    DATEROW = 1;
     CALCORBITCON(&ORBITEL, OBLIQUITY2000, &ORBITCON);
 }
 
@@ -86,17 +126,21 @@ bool DATEINREACH(double jd) {
 
 bool ADVANCEDATE() {
     static bool told = false;
+    if (DATESREADY && DATEROW < ROWDATES.size()) {
+        JD = ROWDATES[DATEROW].JD;
+        DATE = ROWDATES[DATEROW].DATE;
+        ++DATEROW;
+        return true;
+    }
     JD = JD + DJD;
     if (!DATEINREACH(JD)) {
-        if (!told) {
-            std::fputs(
-                "The dates leave the years -4712 to 32767 that the calendar reckoning covers; "
-                "the rows of each comet stop there.\n",
-                stderr);
-            told = true;
-        }
+        SAYONCE(
+            "The dates leave the years -4712 to 32767 that the calendar reckoning covers; the "
+            "rows of each comet stop there.\n",
+            &told);
         return false;
     }
     JDTOCALENDAR(JD, &DATE);
+    ++DATEROW;
     return true;
 }

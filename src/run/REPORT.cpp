@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "FMTBUF.h"
+#include "COMETBUFFER.h"
 #include "IO.h"
 #include "POSSTORE.h"
 #include "RUNINTERNAL.h"
@@ -108,12 +109,13 @@ void EPHEMERISCOMET() {
         if (!std::isfinite(DISTSUN)) what[bad++] = "distance from the Sun";
         if (!std::isfinite(MAGNITUDE)) what[bad++] = "magnitude";
         if (bad > 0) {
-            std::fprintf(stderr, "COMET.DAT (%s): the elements give no finite ", ORBITEL.DESIG);
+            FILE *const messages = COMETMESSAGES();  // stderr, or the comet's buffer
+            std::fprintf(messages, "COMET.DAT (%s): the elements give no finite ", ORBITEL.DESIG);
             for (int k = 0; k < bad; ++k)
-                std::fprintf(stderr, "%s%s", k == 0 ? "" : k == bad - 1 ? " or " : ", ", what[k]);
-            std::fputs(" on ", stderr);
-            FWRITEDATE(stderr, &DATE);
-            std::fputs("; the comet's rows stop there.\n", stderr);
+                std::fprintf(messages, "%s%s", k == 0 ? "" : k == bad - 1 ? " or " : ", ", what[k]);
+            std::fputs(" on ", messages);
+            FWRITEDATE(messages, &DATE);
+            std::fputs("; the comet's rows stop there.\n", messages);
             LIMITROWS(row - 1);
             break;
         }

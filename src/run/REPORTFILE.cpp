@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "COMETBUFFER.h"
 #include "RUNINTERNAL.h"
 #include "TEXTFILE.h"
 #include "TAVROLIN.h"
@@ -64,6 +65,7 @@ void REMOVETEMP() {
 bool OUTPUTFAILED = false;
 
 bool OUTPUTOK() {
+    if (COMETCHECKPOINT()) return true;  // a worker's buffer: checked when it is written
     if (!OUTPUTFAILED && std::ferror(OFP)) {
         NOTEWRITEERROR();
         OUTPUTFAILED = true;

@@ -41,10 +41,18 @@ void STARTPASS(int pass);
 // Ends a pass; the ephemeris pass prints the file's messages not printed yet.
 // Reads: the kept records, the pass in progress. Writes: the record counters, standard error.
 void ENDPASS();
-// Index among the kept records of the one INPUTDATA gave last.
-extern size_t CURRENTCOMET;
+// Index among the kept records of the one INPUTDATA or TAKECOMET gave last (per thread).
+extern thread_local size_t CURRENTCOMET;
+// The number of kept records (skipped designations included).
+// Reads: the kept records.
+size_t KEPTCOMETS();
+// Kept record k (0 <= k < KEPTCOMETS()) into the calling thread's ORBITEL, PERIDATE and
+// CURRENTCOMET; prints nothing, so workers may call it at once for different comets.
+// Reads: the kept records. Writes: ORBITEL, PERIDATE, CURRENTCOMET.
+void TAKECOMET(size_t k);
 // The ephemeris pass could write only the given number of rows of the current comet (the
-// rest had values that are not finite); the encounter pass stops there too.
+// rest had values that are not finite); the encounter pass stops there too. Only the entry of
+// CURRENTCOMET is written, so workers on different comets may call it at once.
 // Reads: CURRENTCOMET. Writes: the row limits.
 void LIMITROWS(int rows);
 // The rows of the current comet that may be used (INT_MAX when not limited).
@@ -57,7 +65,8 @@ int ROWLIMIT();
 // report is opened.
 extern bool OUTPUTFAILED;
 // False once a write to the report has failed; the first failure's errno is kept as the
-// reason (NOTEWRITEERROR).
+// reason (NOTEWRITEERROR). While the calling thread computes a comet into its buffers it
+// returns true and notes the point instead: the writer makes the check there (COMETBUFFER.h).
 // Reads: OFP (its error flag), OUTPUTFAILED. Writes: OUTPUTFAILED, the report's state.
 bool OUTPUTOK();
 // Standard input, output or error closed when the program starts get /dev/null, so that no
@@ -112,13 +121,20 @@ void FWRITEEPHEMROW();
 
 // Starts the current comet's dates at TMPDATE and computes its orbit constants for the
 // obliquity OBLIQUITY2000.
-// Reads: TMPDATE, ORBITEL. Writes: DATE, JD, ORBITCON.
+// Reads: TMPDATE, ORBITEL. Writes: DATE, JD, ORBITCON, the current comet's rows given.
 void STARTCOMET();
+// The dates of the rows (and the Sun of each, SUNPREFILL) computed once for every comet from
+// TMPDATE, NOINTERVALS and DJD, on the given threads, before the workers start; STARTCOMET
+// and ADVANCEDATE then take them from this table, bit for bit the values they would compute.
+// ENDDATES forgets the table (and the Sun store), and both compute again.
+// Reads: TMPDATE, NOINTERVALS, DJD. Writes: the row dates, the Sun store.
+void PREPAREDATES(unsigned threads);
+void ENDDATES();
 // The position of the current row at JD: the Sun (from the Sun store), the comet's
 // heliocentric position, then the comet once more at the time the light left it (one
 // light-time step, the Sun unchanged), its distance from the Sun and its magnitude.
 // Reads: JD, I, ORBITEL, ORBITCON, the Sun store. Writes: T, RSUN, RHELIO, SGEO, J, DISTSUN,
-// MAGNITUDE, the Sun store.
+// MAGNITUDE, the Sun store (only when it was not filled before the workers, SUNCACHE.h).
 void COMETPOSITION();
 // The figures of an ephemeris row beyond its position: the Earth-Sun distance, the elongation
 // (degrees), the atlas charts, and the motion since the previous row (CALCMOTION; a first row,
@@ -126,9 +142,11 @@ void COMETPOSITION();
 // Reads: RSUN, DISTSUN, SGEO, I, FRAPREV, FDECPREV. Writes: J, TMP, ELONGATION, SA2KCHART,
 // URANCHART, FRAPREV, FDECPREV, FMOTION and FPOSANGLE.
 void ROWFIGURES();
-// The next row's date: JD advances by DJD. False, after a message (once a run), when it leaves
-// the calendar the report can write.
-// Reads: JD, DJD, the date warning. Writes: JD, DATE, the date warning, standard error.
+// The next row's date: JD advances by DJD (taken from the row dates when they are there).
+// False, after a message (once a run, SAYONCE of COMETBUFFER.h), when it leaves the calendar
+// the report can write.
+// Reads: JD, DJD, the row dates, the date warning. Writes: JD, DATE, the current comet's rows
+// given, the date warning (through SAYONCE), standard error or the comet's buffer.
 bool ADVANCEDATE();
 // True for a Julian date whose calendar date the report can write (-4712 January 1.0 to
 // 32767 December 31). Pure.

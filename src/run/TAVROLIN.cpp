@@ -13,43 +13,44 @@
 #include "DATAPATH.h"
 #include "EPOCHNOTE.h"
 #include "IO.h"
+#include "PASSES.h"
 #include "EARTHTRM.h"
 #include "POSSTORE.h"
 #include "RUNINTERNAL.h"
 #include "SUNCACHE.h"
 
 DATEREC TMPDATE;
-DATEREC DATE;
+thread_local DATEREC DATE;
 int16_t NOINTERVALS;
 double DJD;
 char INCHAR;
 double FOV;
-FILE *OFP;
+thread_local FILE *OFP;
 char DUMMY[80];
-ORBITELREC ORBITEL;
-DATEREC PERIDATE;
-ORBITCONREC ORBITCON;
-double JD;
-double T;
-int16_t I;
-int16_t J;
-double RSUN[3];
-double RHELIO[3];
-GEOPOSREC SGEO;
-double DISTSUN;
-double MAGNITUDE;
-double TMP;
-double ELONGATION;
-double FRAPREV;
-double FDECPREV;
-double FMOTION;
-double FPOSANGLE;
-int SA2KCHART;
-int URANCHART;
+thread_local ORBITELREC ORBITEL;
+thread_local DATEREC PERIDATE;
+thread_local ORBITCONREC ORBITCON;
+thread_local double JD;
+thread_local double T;
+thread_local int16_t I;
+thread_local int16_t J;
+thread_local double RSUN[3];
+thread_local double RHELIO[3];
+thread_local GEOPOSREC SGEO;
+thread_local double DISTSUN;
+thread_local double MAGNITUDE;
+thread_local double TMP;
+thread_local double ELONGATION;
+thread_local double FRAPREV;
+thread_local double FDECPREV;
+thread_local double FMOTION;
+thread_local double FPOSANGLE;
+thread_local int SA2KCHART;
+thread_local int URANCHART;
 NSOBJREC NSOBJS[NSCAPACITY];
 int16_t NSCOUNT;
-int16_t FOUNDOBJS;
-double DECFIELD;
+thread_local int16_t FOUNDOBJS;
+thread_local double DECFIELD;
 
 namespace {
 
@@ -62,7 +63,7 @@ int ENDOFINPUT() {
 
 }  // namespace
 
-int MAIN() {
+int MAIN(unsigned threads) {
     GUARDSTANDARDFILES();
     // A console pipe closed early (tavrolin | head) must not end the run: the report is
     // written in full, and what cannot reach the console is lost there only.
@@ -92,14 +93,8 @@ int MAIN() {
     }
     // Elements far from their epoch are named once on standard error; the report is untouched.
     tavrolin::note_heading_epoch(stderr, DUMMY, CALENDARTOJD(&TMPDATE), NOINTERVALS, DJD);
-    STARTPASS(1);
-    while (OUTPUTOK() && INPUTDATA()) {
-        if (SKIPPEDDESIG(ORBITEL.DESIG)) continue;
-        EPHEMERISCOMET();
-    }
-    ENDPASS();
-
-    if (FOV > 0 && OUTPUTOK()) CALCCLOSEAPPROACH();
+    // The ephemeris pass and, on request, the encounter pass, the comets on worker threads.
+    RUNPASSES(threads);
 
     if (!FINISHREPORT()) return 1;
     std::fputs(" .....ephemeris written to file: CometOut.txt\n\n", stdout);

@@ -4,7 +4,7 @@
 // (src/astro) are called with their addresses.
 //
 // The files, each with one job; calls run from the entry down, never back up:
-//   TAVROLIN.cpp    the globals and MAIN, the entry (the only caller of the files below it)
+//   TAVROLIN.cpp    the globals and MAIN, the entry
 //   DIALOGUE.cpp    the console's banner and the four questions
 //   CATALOG.cpp     MESSIER.DAT into NSOBJS
 //   ENCOUNTERS.cpp  the encounter section: the declination index, the search, its rows
@@ -13,6 +13,8 @@
 //   ELEMENTS.cpp    COMET.DAT: read once, whole, and handed out record by record to each pass
 //   REPORTFILE.cpp  the report file and its state: opened, failed writes, finished or discarded
 //   POSSTORE.cpp, SUNCACHE.cpp  the stores of positions and of the Sun (POSSTORE.h, SUNCACHE.h)
+//   PASSES.cpp      the two passes, the comets on worker threads, their buffers written in
+//                   file order (PASSES.h)
 // ENCOUNTERS.cpp calls REPORT.cpp (the comet's title), both call POSITION.cpp, ELEMENTS.cpp,
 // REPORTFILE.cpp and the stores; POSITION.cpp calls SUNCACHE.cpp; DIALOGUE.cpp calls
 // POSITION.cpp (DATEINREACH). What the files share beyond this header is in RUNINTERNAL.h.
@@ -34,38 +36,48 @@ struct NSOBJREC {
 constexpr int NSCAPACITY = 150;  // room in NSOBJS
 
 // ---- The run's globals ----
-extern DATEREC TMPDATE;       // start date as entered
-extern DATEREC DATE;          // date of the current row
-extern int16_t NOINTERVALS;   // positions per comet
-extern double DJD;            // days between positions
-extern char INCHAR;           // first character of the encounter answer
-extern double FOV;            // field of view for encounters, degrees; 0: no encounter pass
-extern FILE *OFP;             // the report COMETOUT.TXT
-extern char DUMMY[80];        // the heading line of COMET.DAT, at most 79 characters
-extern ORBITELREC ORBITEL;    // elements of the current comet
-extern DATEREC PERIDATE;      // perihelion date of the current comet
-extern ORBITCONREC ORBITCON;  // orbit constants of the current comet
-extern double JD;             // Julian date of DATE
-extern double T;              // instant of the current row, Julian centuries from J2000.0
-extern int16_t I;             // row counter, 1 for a comet's first row
-extern int16_t J;             // index of the three-component sums
-extern double RSUN[3];        // geocentric Sun, equator and equinox J2000.0, AU
-extern double RHELIO[3];      // heliocentric comet, same frame, AU
-extern GEOPOSREC SGEO;        // geocentric R.A., Dec (radians) and distance (AU) of the comet
-extern double DISTSUN;        // distance of the comet from the Sun, AU
-extern double MAGNITUDE;      // predicted total magnitude
-extern double TMP;            // distance of the Earth from the Sun, AU
-extern double ELONGATION;     // elongation from the Sun, degrees
-extern double FRAPREV;        // R.A. of the previous row, hours
-extern double FDECPREV;       // Dec of the previous row, degrees
-extern double FMOTION;        // apparent motion, arcseconds per minute for 1-day steps
-extern double FPOSANGLE;      // position angle of the motion, degrees, [0, 360)
-extern int SA2KCHART;         // Sky Atlas 2000.0 chart of the current row, 1 to 26
-extern int URANCHART;         // Uranometria 2000.0 chart of the current row, 1 to 473
-extern NSOBJREC NSOBJS[NSCAPACITY];  // the deep-sky objects of MESSIER.DAT
-extern int16_t NSCOUNT;              // objects loaded
-extern int16_t FOUNDOBJS;            // objects written so far for the current comet
-extern double DECFIELD;              // field radius, radians
+// The comets are computed on worker threads (PASSES.h), so the globals come in two kinds:
+// - per comet (thread_local): the state of the comet being computed, DATE, ORBITEL, PERIDATE,
+//   ORBITCON, JD, T, I, J, RSUN, RHELIO, SGEO, DISTSUN, MAGNITUDE, TMP, ELONGATION,
+//   FRAPREV, FDECPREV, FMOTION, FPOSANGLE, SA2KCHART, URANCHART, FOUNDOBJS, DECFIELD, and
+//   OFP, which on a worker is the comet's own buffer and on the main thread the report. Each
+//   thread has its own copy; the main thread's is the one the dialogue, the writer and
+//   single calls of the routines use.
+// - shared: the answers and the catalogue, TMPDATE, NOINTERVALS, DJD, INCHAR, FOV, DUMMY,
+//   NSOBJS, NSCOUNT. Set by the main thread before the workers start; only read while they run.
+extern DATEREC TMPDATE;            // start date as entered
+extern thread_local DATEREC DATE;  // date of the current row
+extern int16_t NOINTERVALS;        // positions per comet
+extern double DJD;                 // days between positions
+extern char INCHAR;                // first character of the encounter answer
+extern double FOV;                 // field of view for encounters, degrees; 0: no encounter pass
+extern thread_local FILE *OFP;     // the report COMETOUT.TXT
+extern char DUMMY[80];             // the heading line of COMET.DAT, at most 79 characters
+extern thread_local ORBITELREC ORBITEL;    // elements of the current comet
+extern thread_local DATEREC PERIDATE;      // perihelion date of the current comet
+extern thread_local ORBITCONREC ORBITCON;  // orbit constants of the current comet
+extern thread_local double JD;             // Julian date of DATE
+extern thread_local double T;          // instant of the current row, Julian centuries from J2000.0
+extern thread_local int16_t I;         // row counter, 1 for a comet's first row
+extern thread_local int16_t J;         // index of the three-component sums
+extern thread_local double RSUN[3];    // geocentric Sun, equator and equinox J2000.0, AU
+extern thread_local double RHELIO[3];  // heliocentric comet, same frame, AU
+extern thread_local GEOPOSREC
+    SGEO;  // geocentric R.A., Dec (radians) and distance (AU) of the comet
+extern thread_local double DISTSUN;     // distance of the comet from the Sun, AU
+extern thread_local double MAGNITUDE;   // predicted total magnitude
+extern thread_local double TMP;         // distance of the Earth from the Sun, AU
+extern thread_local double ELONGATION;  // elongation from the Sun, degrees
+extern thread_local double FRAPREV;     // R.A. of the previous row, hours
+extern thread_local double FDECPREV;    // Dec of the previous row, degrees
+extern thread_local double FMOTION;     // apparent motion, arcseconds per minute for 1-day steps
+extern thread_local double FPOSANGLE;   // position angle of the motion, degrees, [0, 360)
+extern thread_local int SA2KCHART;      // Sky Atlas 2000.0 chart of the current row, 1 to 26
+extern thread_local int URANCHART;      // Uranometria 2000.0 chart of the current row, 1 to 473
+extern NSOBJREC NSOBJS[NSCAPACITY];     // the deep-sky objects of MESSIER.DAT
+extern int16_t NSCOUNT;                 // objects loaded
+extern thread_local int16_t FOUNDOBJS;  // objects written so far for the current comet
+extern thread_local double DECFIELD;    // field radius, radians
 
 // ---- The run's private state ----
 // Kept in the files of the run, out of reach of other code; named here so that the Reads: and
@@ -75,13 +87,18 @@ extern double DECFIELD;              // field radius, radians
 //       next message to print, CURRENTCOMET of RUNINTERNAL.h) and each comet's row limit
 //   the declination index (ENCOUNTERS.cpp): NSOBJS's indices in order of declination and
 //       those declinations, valid during the encounter pass only
-//   the position store (POSSTORE.cpp): each comet's elements and the R.A., Dec and magnitude
-//       of its rows from the ephemeris pass, the next comet to look up and the one found
-//   the Sun store (SUNCACHE.cpp): the Sun of each row number and the instant it is for
+//   the position store (POSSTORE.cpp): per thread, the R.A., Dec and magnitude of the rows
+//       of the comet it computes, from its ephemeris rows for its encounter rows
+//   the Sun store (SUNCACHE.cpp): the Sun of each row number and the instant it is for,
+//       filled before the workers start and then only read
+//   the row dates (POSITION.cpp): the JD and calendar date of each row, filled with the Sun
+//       store; and per thread the rows the current comet has been given
+//   the comets' buffers (PASSES.cpp): per slot a comet's ephemeris section, per comet its
+//       encounter rows, each with its messages; per thread the streams into them
 //   the report's state (REPORTFILE.cpp): the temporary file's name, the file it replaces, the
 //       first failed write's errno, the 1 MiB write buffer, OUTPUTFAILED (RUNINTERNAL.h)
 //   the date warning (POSITION.cpp): whether ADVANCEDATE has said that the dates left the
-//       calendar
+//       calendar (read and set by the writer, on the main thread)
 // Outside the run, the Earth's terms in use (USEEARTHTERMS, PLPOSHI.h) are set by
 // READEARTHTERMS (EARTHTRM.h) and read by every position of the Sun.
 
@@ -94,7 +111,9 @@ extern double DECFIELD;              // field radius, radians
 // Reads: standard input (the dialogue), COMET.DAT, MESSIER.DAT when encounters are asked for,
 // EARTHTRM.DAT, TAVROLIN_DATA (the data path). Writes: standard output, standard error,
 // COMETOUT.TXT; every global and all private state of the run.
-int MAIN();
+//   threads  worker threads for the comets (1: all on the calling thread; 0: one a core); the
+//            report, standard output and standard error are the same for every count
+int MAIN(unsigned threads = 1);
 
 // The banner on the console.
 // Writes: standard output.
@@ -137,15 +156,23 @@ void CALCMOTION(double ra, double dec);
 // Reads: MESSIER.DAT, TAVROLIN_DATA. Writes: NSOBJS, NSCOUNT, standard error.
 bool LOADNSDATA();
 
-// The encounter pass: the section's banner, then for every comet the ephemeris pass wrote
-// (the same kept records, the same dates and the same row limits) the rows with objects
-// within FOV degrees (CALCOPPS), the positions taken from the position store where it holds
-// them and computed again otherwise.
-// Reads: FOV, TMPDATE, NOINTERVALS, DJD, NSOBJS, NSCOUNT, the kept records, the position
-// store, the Sun store. Writes: standard output (one line), OFP, ORBITEL, PERIDATE,
-// ORBITCON, DATE, JD, T, I, J, RSUN, RHELIO, SGEO, DISTSUN, MAGNITUDE, FOUNDOBJS, DECFIELD,
-// the declination index, the record counters, the Sun store.
-void CALCCLOSEAPPROACH();
+// The encounter section's banner, with its line on standard output.
+// Reads: FOV. Writes: standard output, OFP.
+void WRITEENCOUNTERHEADING();
+// The encounter rows of the current comet: for the dates and rows its ephemeris rows had (the
+// same row limit), the rows with objects within FOV degrees (CALCOPPS), the positions those
+// of its ephemeris rows, from the position store, computed again only where it lacks them.
+// Called right after EPHEMERISCOMET on the same thread (PASSES.h).
+// Reads: FOV, TMPDATE, NOINTERVALS, DJD, NSOBJS, NSCOUNT, ORBITEL, PERIDATE, CURRENTCOMET,
+// the row limits, the position store, the row dates, the Sun store, the declination index.
+// Writes: OFP, ORBITCON, DATE, JD, T, I, J, RSUN, RHELIO, SGEO, DISTSUN, MAGNITUDE,
+// FOUNDOBJS, DECFIELD.
+void ENCOUNTERCOMET();
+// Sets up the declination index of NSOBJS that CALCOPPS searches, before the workers start;
+// ENDENCOUNTERS drops it (CALCOPPS then searches the whole table).
+// Reads: NSOBJS, NSCOUNT. Writes: the declination index.
+void PREPAREENCOUNTERS();
+void ENDENCOUNTERS();
 
 // The objects within the field of view of one position, and their row.
 //   date  the row's date (written as YYYY.MM.DD)

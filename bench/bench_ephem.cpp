@@ -61,7 +61,6 @@ void BM_EphemYearWrite(benchmark::State &state) {
     t.desig = "2P";
     t.name = "Encke";
     t.site = kSite;
-    t.step_minutes = 10;
     sky::ephemeris(encke(), year(), &kSite, &t.rows);
     NullBuf buf;
     std::ostream os(&buf);

@@ -113,7 +113,6 @@ int run_ephem(const EphemArgs &a) {
     table.elements_file = path;
     if (file.has_epoch) table.epoch_jd = file.epoch_jd;
     table.site = site;
-    table.step_minutes = step;
     sky::EphemTimes times;
     times.from_jd_utc = from;
     times.step_minutes = step;

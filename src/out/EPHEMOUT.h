@@ -17,15 +17,12 @@ namespace tavrolin::out {
 //   epoch_jd       the elements' osculation epoch (UTC Julian date) when the file names one
 //   elements_file  the element file's name, for the text header
 //   site           the site of the alt/az columns, when the rows have them
-//   step_minutes   minutes between rows (the text labels the rows with their time unless
-//                  every row falls on 0h UTC)
 //   rows           the rows of sky::ephemeris
 struct EphemTable {
     std::string desig, name;
     std::optional<double> epoch_jd;
     std::string elements_file;
     std::optional<sky::Site> site;
-    long step_minutes = 1440;
     std::vector<sky::EphemRow> rows;
 };
 

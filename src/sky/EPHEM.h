@@ -77,8 +77,8 @@ long ephemeris(const ORBITELREC &el, const EphemTimes &times, const Site *site,
 
 // The rows' instants in minutes: a step such as "1d", "6h", "10m", "90min", "1.5h", "2w" or a
 // plain number of days.
-//   text     a positive decimal number (digits, at most one point) followed by one unit: w (weeks), d (days), h (hours),
-//            m or min (minutes); no unit: days
+//   text     a positive decimal number (digits, at most one point) followed by one unit:
+//            w (weeks), d (days), h (hours), m or min (minutes); no unit: days
 //   minutes  set to the step in whole minutes
 // Returns false with a one-line reason in *error when the text is no such step, is not a whole
 // number of minutes, or exceeds 100 years.

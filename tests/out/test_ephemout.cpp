@@ -112,7 +112,6 @@ EphemTable fixture(bool site) {
     t.elements_file = "COMET.DAT";
     t.epoch_jd = jd(2026, 11, 21, 0, 0);
     if (site) t.site = sky::Site{52.37, 4.89, 0, -1, 10};
-    t.step_minutes = 10;
     sky::EphemRow a;
     a.jd_utc = jd(2026, 12, 23, 18, 40);
     a.ra_rad = 359.999996 * ERFA_DD2R;  // rounds to 360.00000: written 0.00000

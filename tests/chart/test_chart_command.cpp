@@ -106,9 +106,9 @@ TEST(ChartCommand, CaptionChartsAreTheReportsCharts) {
         std::vector<std::string> rows;
         std::istringstream in(classic.report.substr(at));
         std::string line;
-        while (std::getline(in, line) && rows.size() < static_cast<size_t>(c.days + 1))
+        while (std::getline(in, line) && rows.size() < static_cast<size_t>(c.days) + 1)
             if (line.size() > 10 && line[4] == '.' && line[7] == '.') rows.push_back(line);
-        ASSERT_EQ(rows.size(), static_cast<size_t>(c.days + 1));
+        ASSERT_EQ(rows.size(), static_cast<size_t>(c.days) + 1);
         for (const std::string &row : rows) {
             std::istringstream f(row);
             std::string date, ra, dec, sun, earth, mag;

@@ -60,7 +60,7 @@ TEST(Projection, CentreAtPageCentreNorthUpEastLeft) {
 // scale * 2 tan(c / 2), in the page direction (-sin theta, -cos theta); so the field's edge,
 // field/2 away, is half_width from the centre in every direction.
 TEST(Projection, RadiusAndDirectionAgreeWithErfa) {
-    std::mt19937 rng(20261223);
+    std::mt19937 rng(20261223);  // NOLINT(cert-msc32-c,cert-msc51-cpp): fixed, so a failure repeats
     std::uniform_real_distribution<double> u(0, 1);
     for (const Centre &c : kCentres) {
         SCOPED_TRACE(c.what);
@@ -92,7 +92,7 @@ TEST(Projection, RadiusAndDirectionAgreeWithErfa) {
 }
 
 TEST(Projection, InverseGivesBackThePosition) {
-    std::mt19937 rng(7);
+    std::mt19937 rng(7);  // NOLINT(cert-msc32-c,cert-msc51-cpp): fixed, so a failure repeats
     std::uniform_real_distribution<double> u(0, 1);
     for (const Centre &c : kCentres) {
         SCOPED_TRACE(c.what);
@@ -123,7 +123,7 @@ TEST(Projection, AntipodeIsRefused) {
 }
 
 TEST(Projection, SeparationAngleAndOffsetAgreeWithErfa) {
-    std::mt19937 rng(11);
+    std::mt19937 rng(11);  // NOLINT(cert-msc32-c,cert-msc51-cpp): fixed, so a failure repeats
     std::uniform_real_distribution<double> u(0, 1);
     for (int k = 0; k < 2000; ++k) {
         const double ra1 = 360 * u(rng), dec1 = std::asin(2 * u(rng) - 1) / D2R;

@@ -26,15 +26,26 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-import make_cometdat  # noqa: E402  (split_designation, date_field, the field limits)
+import make_cometdat  # noqa: E402  (SOURCE, split_designation, NAME_MAX)
 from cometdesig import DESIG_MAX, comet_dat_designation  # noqa: E402
+
+# The heading the file has always had (the classic run skips it; it names no epoch).
+HEADING = "Desig Name PeriDate(YYYY.MMDDdd) e q(AU) i Node Peri(deg,J2000) H n(2.5n log r)"
+
+
+def date_field(rec):
+    """YYYY.MMDDdddd from the year, month and day (with fraction, as text) of perihelion."""
+    day = str(rec["Day_of_perihelion"])
+    whole, _, frac = day.partition(".")
+    return "%04d.%02d%02d%s" % (int(rec["Year_of_perihelion"]), int(rec["Month_of_perihelion"]),
+                                int(whole), frac)
 
 
 def main():
     with gzip.open(make_cometdat.SOURCE, "rt", encoding="utf-8") as f:
         comets = json.load(f, parse_float=str)
 
-    out = [make_cometdat.HEADING]
+    out = [HEADING]
     seen = set()
     for rec in comets:
         full, name = make_cometdat.split_designation(rec["Designation_and_name"])
@@ -48,7 +59,7 @@ def main():
         h, g = rec.get("H"), rec.get("G")
         if h in (None, "") or g in (None, ""):
             h, g = "10.0", "4.0"
-        fields = [make_cometdat.date_field(rec)] + [
+        fields = [date_field(rec)] + [
             str(rec[k]) for k in ("e", "Perihelion_dist", "i", "Node", "Peri")]
         out.append("%-9s %-24s %-14s %-9s %-9s %8s %8s %8s %5s %4s" %
                    (desig, word, fields[0], fields[1], fields[2], fields[3], fields[4],

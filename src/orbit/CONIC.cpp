@@ -43,9 +43,13 @@ void cross(const double a[3], const double b[3], double c[3]) {
     c[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double dot(const double a[3], const double b[3]) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
-double norm(const double a[3]) { return std::sqrt(dot(a, a)); }
+double norm(const double a[3]) {
+    return std::sqrt(dot(a, a));
+}
 
 double wrap_2pi(double x) {
     x = std::fmod(x, 2 * kPi);

@@ -16,8 +16,8 @@ Masses planet_masses() {
     return m;
 }
 
-void acceleration(const double r[3], const double pos[PLANET_COUNT][3], const Masses &m,
-                  double mu, double acc[3]) {
+void acceleration(const double r[3], const double pos[PLANET_COUNT][3], const Masses &m, double mu,
+                  double acc[3]) {
     const double r2 = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
     const double k = -mu / (r2 * std::sqrt(r2));
     for (int a = 0; a < 3; ++a) acc[a] = k * r[a];
@@ -51,7 +51,7 @@ constexpr double e1 = 71.0 / 57600, e3 = -71.0 / 16695, e4 = 71.0 / 1920, e5 = -
                  e6 = 22.0 / 525, e7 = -1.0 / 40;
 
 class Force {
-public:
+  public:
     Force(const PlanetTable &table, const Masses &masses, IntegrationStats *stats)
         : table_(table), masses_(masses), stats_(stats) {}
     void operator()(double t, const double y[6], double f[6]) {
@@ -65,14 +65,16 @@ public:
     // The planets of the last evaluation.
     const double (*planets() const)[3] { return pos_; }
 
-private:
+  private:
     const PlanetTable &table_;
     const Masses &masses_;
     IntegrationStats *stats_;
     double pos_[PLANET_COUNT][3];
 };
 
-double norm3(const double *a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
+double norm3(const double *a) {
+    return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+}
 
 // Largest step the close-approach rule allows at state y with the planets at pos.
 double approach_limit(const double y[6], const double pos[PLANET_COUNT][3],
@@ -135,7 +137,8 @@ IntegrationStatus integrate(State *s, double t0, double t1, const PlanetTable &t
             yt[i] = y[i] + hs * (a51 * k1[i] + a52 * k2[i] + a53 * k3[i] + a54 * k4[i]);
         force(t + c5 * hs, yt, k5);
         for (int i = 0; i < 6; ++i)
-            yt[i] = y[i] + hs * (a61 * k1[i] + a62 * k2[i] + a63 * k3[i] + a64 * k4[i] + a65 * k5[i]);
+            yt[i] =
+                y[i] + hs * (a61 * k1[i] + a62 * k2[i] + a63 * k3[i] + a64 * k4[i] + a65 * k5[i]);
         const double tn = final_step ? t1 : t + hs;
         force(tn, yt, k6);
         for (int i = 0; i < 6; ++i)
@@ -143,7 +146,8 @@ IntegrationStatus integrate(State *s, double t0, double t1, const PlanetTable &t
         force(tn, yn, k7);
         double er[6];
         for (int i = 0; i < 6; ++i)
-            er[i] = hs * (e1 * k1[i] + e3 * k3[i] + e4 * k4[i] + e5 * k5[i] + e6 * k6[i] + e7 * k7[i]);
+            er[i] =
+                hs * (e1 * k1[i] + e3 * k3[i] + e4 * k4[i] + e5 * k5[i] + e6 * k6[i] + e7 * k7[i]);
         const double err = std::fmax(norm3(er) / (control.rtol * norm3(yn)),
                                      norm3(er + 3) / (control.rtol * norm3(yn + 3)));
         if (!std::isfinite(err)) return IntegrationStatus::failed;

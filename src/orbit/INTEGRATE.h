@@ -50,8 +50,8 @@ enum class IntegrationStatus {
 
 // Heliocentric acceleration of a massless body at r (AU) from the Sun (mu) and perturbers at
 // pos with parameters m, AU/day^2.
-void acceleration(const double r[3], const double pos[PLANET_COUNT][3], const Masses &m,
-                  double mu, double acc[3]);
+void acceleration(const double r[3], const double pos[PLANET_COUNT][3], const Masses &m, double mu,
+                  double acc[3]);
 
 // Carries the state *s from Julian date t0 to t1 (either direction) with the planets of
 // `table`; *s is left at t0's value unless the status is ok. stats may be null.

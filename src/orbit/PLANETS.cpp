@@ -72,7 +72,8 @@ void PlanetTheory::heliocentric(int planet, double jd, double xyz[3]) const {
         double sum = 0, tp = 1;
         for (int j = 0; j < 6; ++j, tp *= tau) {
             double s = 0;
-            for (const SeriesTerm &t : series_[planet][var][j]) s += t.a * std::cos(t.b + t.c * tau);
+            for (const SeriesTerm &t : series_[planet][var][j])
+                s += t.a * std::cos(t.b + t.c * tau);
             sum += s * tp;
         }
         lbr[var] = sum;

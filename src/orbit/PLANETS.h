@@ -25,7 +25,7 @@ struct SeriesTerm {
 
 // A set of series: for each planet, each of L, B, R (0, 1, 2) and each power of tau 0..5.
 class PlanetTheory {
-public:
+  public:
     // Adds a term to the series of `planet`, variable `var` (0 L, 1 B, 2 R), power `power`
     // (0 to 5); out-of-range indices are ignored.
     void add(int planet, int var, int power, const SeriesTerm &term);
@@ -47,7 +47,7 @@ public:
     // barycentre in the EARTH slot. AU, ecliptic J2000.0.
     void perturbers(double jd, double pos[PLANET_COUNT][3]) const;
 
-private:
+  private:
     std::vector<SeriesTerm> series_[PLANET_COUNT][3][6];
 };
 
@@ -58,7 +58,7 @@ const PlanetTheory &shipped_planets();
 // of eighth order (eight nodes around the date); the table's own error is below 1e-9 AU
 // for a step of one day.
 class PlanetTable {
-public:
+  public:
     // Tabulates theory.perturbers() so that every date from first to last (Julian dates,
     // either order) can be read; step in days, > 0.
     PlanetTable(const PlanetTheory &theory, double first, double last, double step = 1.0);
@@ -69,7 +69,7 @@ public:
     // Interpolated perturber positions at jd (within the span), AU, ecliptic J2000.0.
     void positions(double jd, double pos[PLANET_COUNT][3]) const;
 
-private:
+  private:
     double t0_ = 0, step_ = 1, lo_ = 0, hi_ = 0;
     size_t nodes_ = 0;
     std::vector<double> xyz_;  // node k, planet p, axis a at (k * PLANET_COUNT + p) * 3 + a

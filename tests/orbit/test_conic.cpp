@@ -13,13 +13,19 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180;
 
-double AngleDiff(double a, double b) { return std::remainder(a - b, 2 * kPi); }
+double AngleDiff(double a, double b) {
+    return std::remainder(a - b, 2 * kPi);
+}
 
-double Norm(const double *a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
+double Norm(const double *a) {
+    return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+}
 
 TEST(Stumpff, SeriesMeetsClosedFormAtTheSwitch) {
     // Both sides of |z| = 1, where the series hands over to the trigonometric forms.
-    struct Case { double z; };
+    struct Case {
+        double z;
+    };
     const Case cases[] = {{0.999999}, {1.000001}, {-0.999999}, {-1.000001}, {0.5}, {-0.5}};
     for (const Case &c : cases) {
         double c2, c3;
@@ -27,7 +33,8 @@ TEST(Stumpff, SeriesMeetsClosedFormAtTheSwitch) {
         const long double s = std::sqrt(std::fabs(static_cast<long double>(c.z)));
         const long double z = c.z;
         const long double w2 = c.z > 0 ? (1 - std::cos(s)) / z : (std::cosh(s) - 1) / -z;
-        const long double w3 = c.z > 0 ? (s - std::sin(s)) / (z * s) : (std::sinh(s) - s) / (-z * s);
+        const long double w3 =
+            c.z > 0 ? (s - std::sin(s)) / (z * s) : (std::sinh(s) - s) / (-z * s);
         EXPECT_NEAR(c2, static_cast<double>(w2), 1e-15) << c.z;
         EXPECT_NEAR(c3, static_cast<double>(w3), 1e-15) << c.z;
     }
@@ -90,7 +97,9 @@ TEST(Conic, PlanarOrbitsKeepTheirState) {
 // for a hyperbola, Barker's equation for a parabola, each solved by plain Newton here; and
 // the energy and angular momentum of the conic.
 TEST(Conic, StateAgreesWithClassicalKepler) {
-    struct Case { double q, e, dt; };
+    struct Case {
+        double q, e, dt;
+    };
     const Case cases[] = {{1.0, 0.2, 100},   {0.6, 0.967, -700}, {2.0, 0.5, 5000},
                           {0.25, 1.2, 300},  {2.0, 3.36, -1000}, {1.1, 1.0, 80},
                           {1.1, 1.0, -2000}, {5.7, 0.045, 3000}};
@@ -102,14 +111,16 @@ TEST(Conic, StateAgreesWithClassicalKepler) {
             const double a = c.q / (1 - c.e);
             const double M = kGaussK / std::pow(a, 1.5) * c.dt;
             double E = M;
-            for (int i = 0; i < 100; ++i) E -= (E - c.e * std::sin(E) - M) / (1 - c.e * std::cos(E));
+            for (int i = 0; i < 100; ++i)
+                E -= (E - c.e * std::sin(E) - M) / (1 - c.e * std::cos(E));
             x = a * (std::cos(E) - c.e);
             y = a * std::sqrt(1 - c.e * c.e) * std::sin(E);
         } else if (c.e > 1) {
             const double a = c.q / (c.e - 1);
             const double M = kGaussK / std::pow(a, 1.5) * c.dt;
             double H = std::asinh(M / c.e);
-            for (int i = 0; i < 100; ++i) H -= (c.e * std::sinh(H) - H - M) / (c.e * std::cosh(H) - 1);
+            for (int i = 0; i < 100; ++i)
+                H -= (c.e * std::sinh(H) - H - M) / (c.e * std::cosh(H) - 1);
             x = a * (c.e - std::cosh(H));
             y = a * std::sqrt(c.e * c.e - 1) * std::sinh(H);
         } else {

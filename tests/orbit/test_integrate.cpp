@@ -17,7 +17,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180;
 constexpr double kJ2000 = 2451545.0;
 
-double Norm(const double *a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
+double Norm(const double *a) {
+    return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+}
 
 Masses NoMasses() {
     Masses m{};
@@ -37,7 +39,9 @@ const PlanetTable &Century() {
 }
 
 TEST(Integrate, TwoBodyKeepsEnergyAndAngularMomentumOverACentury) {
-    struct Case { double q, e; };
+    struct Case {
+        double q, e;
+    };
     const Case cases[] = {{1.0, 0.5}, {0.5, 0.97}, {0.3, 0.85}, {2.0, 1.3}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "q " << c.q << " e " << c.e);
@@ -45,8 +49,9 @@ TEST(Integrate, TwoBodyKeepsEnergyAndAngularMomentumOverACentury) {
         State s = state_from_elements(el, kJ2000);
         const State s0 = s;
         IntegrationStats stats;
-        ASSERT_EQ(integrate(&s, kJ2000, kJ2000 + 36525.0, Century(), NoMasses(), StepControl{}, &stats),
-                  IntegrationStatus::ok);
+        ASSERT_EQ(
+            integrate(&s, kJ2000, kJ2000 + 36525.0, Century(), NoMasses(), StepControl{}, &stats),
+            IntegrationStatus::ok);
         auto energy = [](const State &x) {
             return (x.v[0] * x.v[0] + x.v[1] * x.v[1] + x.v[2] * x.v[2]) / 2 - kSunMu / Norm(x.r);
         };
@@ -95,7 +100,8 @@ TEST(Planets, TableReadsBackTheSeries) {
         table.positions(t, tab);
         theory.perturbers(t, ser);
         for (int p = 0; p < PLANET_COUNT; ++p) {
-            const double d[3] = {tab[p][0] - ser[p][0], tab[p][1] - ser[p][1], tab[p][2] - ser[p][2]};
+            const double d[3] = {tab[p][0] - ser[p][0], tab[p][1] - ser[p][1],
+                                 tab[p][2] - ser[p][2]};
             worst = std::fmax(worst, Norm(d));
         }
     }
@@ -150,7 +156,8 @@ TEST(Planets, BarycentreLiesTowardsTheMoon) {
     shipped_planets().heliocentric(EARTH, t, earth);
     shipped_planets().perturbers(t, pos);
     eraMoon98(t, 0, moon);
-    const double d[3] = {pos[EARTH][0] - earth[0], pos[EARTH][1] - earth[1], pos[EARTH][2] - earth[2]};
+    const double d[3] = {pos[EARTH][0] - earth[0], pos[EARTH][1] - earth[1],
+                         pos[EARTH][2] - earth[2]};
     // 4670 km or so, 1/82.3 of the Moon's distance.
     EXPECT_NEAR(Norm(d), Norm(moon[0]) / 82.3005682, 1e-9);
 }

@@ -27,7 +27,9 @@ document.querySelectorAll('table.sortable th').forEach(function (th, col) {
     th.closest('tr').querySelectorAll('th').forEach(function (h) { h.removeAttribute('data-order'); });
     th.setAttribute('data-order', up ? 'up' : 'down');
     function key(r) {
-      var t = r.cells[col].textContent.trim(), n = parseFloat(t.replace(/[^0-9.+-]/g, ''));
+      var c = r.cells[col], k = c.getAttribute('data-key');
+      if (k !== null) return parseFloat(k);
+      var t = c.textContent.trim(), n = parseFloat(t.replace(/[^0-9.+-]/g, ''));
       return /^[-+]?[0-9]/.test(t) && !isNaN(n) ? n : t.toLowerCase();
     }
     rows.sort(function (a, b) {
@@ -91,10 +93,17 @@ void write_night_page(std::ostream &out, const std::string &title, const std::st
         out << (is_left(c) ? "<th class=\"l\">" : "<th>") << xml_escape(table.headers[c])
             << "</th>";
     out << "</tr></thead>\n<tbody>\n";
-    for (const auto &row : table.rows) {
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        const auto &row = table.rows[r];
         out << "<tr>";
-        for (size_t c = 0; c < row.size(); ++c)
-            out << (is_left(c) ? "<td class=\"l\">" : "<td>") << xml_escape(row[c]) << "</td>";
+        for (size_t c = 0; c < row.size(); ++c) {
+            const std::string key = r < table.keys.size() && c < table.keys[r].size()
+                                        ? table.keys[r][c]
+                                        : std::string();
+            out << "<td" << (is_left(c) ? " class=\"l\"" : "")
+                << (key.empty() ? "" : " data-key=\"" + xml_escape(key) + "\"") << ">"
+                << xml_escape(row[c]) << "</td>";
+        }
         out << "</tr>\n";
     }
     out << "</tbody>\n</table>\n";

@@ -16,6 +16,9 @@ struct PageTable {
     std::vector<std::string> headers;
     std::vector<std::vector<std::string>> rows;  // each as long as headers
     std::vector<bool> left;  // the columns aligned left (the others right); may be empty
+    // Sort keys, numbers as text, where a cell's text does not sort as it should (times of a
+    // night that runs past midnight); shaped as rows, an empty key or a missing row: the text.
+    std::vector<std::vector<std::string>> keys;
 };
 
 // One comet's pictures, SVG documents (an XML declaration, if any, is dropped).

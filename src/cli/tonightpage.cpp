@@ -9,6 +9,7 @@
 
 #include "COMMON.h"
 #include "DATAPATH.h"
+#include "FORMAT.h"
 #include "NIGHTPAGE.h"
 #include "SKYDATA.h"
 #include "TONIGHTOUT.h"
@@ -36,6 +37,19 @@ int write_tonight_page(const std::string &path, const sky::TonightTable &table,
     page_table.headers = cells.head;
     page_table.rows = cells.rows;
     page_table.left = cells.left;
+    // The times sort as instants (a night runs past midnight): their Julian dates as keys.
+    for (const sky::Visibility &v : table.rows) {
+        std::vector<std::string> keys(cells.head.size());
+        for (size_t c = 0; c < cells.head.size(); ++c) {
+            const std::string &h = cells.head[c];
+            const double jd = h == "Best"      ? v.best_jd
+                              : h == "Up from" ? v.up_from_jd
+                              : h == "to"      ? v.up_to_jd
+                                               : 0;
+            if (jd != 0) keys[c] = out::fixed(jd, 6);
+        }
+        page_table.keys.push_back(keys);
+    }
 
     std::vector<PageComet> pictures;
     for (size_t k = 0; k < table.rows.size(); ++k) {

@@ -47,7 +47,8 @@ TEST(NightPage, SelfContainedHtmlThatParses) {
     const Shipped s;
     PageTable table;
     table.headers = {"Comet", "Mag", "Best"};
-    table.rows = {{"24P Schaumasse", "10.2", "04:10"}, {"X <&> \"y\"", "11.0", "05:00"}};
+    table.rows = {{"24P Schaumasse", "10.2", "04:10"}, {"X <&> \"y\"", "11.0", "23:00"}};
+    table.keys = {{"", "", "2461101.673611"}};  // the second row's time sorts by its text
     std::vector<PageComet> comets;
     const double jd = 2461100.5;  // 2026-03-01
     comets.push_back(night_pictures(s.comet("24P"), 0, jd + 0.3, jd + 30, s.chart_sky, false, 0));
@@ -61,6 +62,8 @@ TEST(NightPage, SelfContainedHtmlThatParses) {
     EXPECT_EQ(Count(page, "<?xml"), 0);
     EXPECT_EQ(Count(page, "<tr>"), 3);
     EXPECT_NE(page.find("<td>X &lt;&amp;&gt; &quot;y&quot;</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td data-key=\"2461101.673611\">04:10</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>23:00</td>"), std::string::npos);
     EXPECT_NE(page.find("<h2>24P (Schaumasse)</h2>"), std::string::npos);
     EXPECT_NE(page.find("Comet 24P (Schaumasse) \xC2\xB7 2026-03-01 to 2026-03-31"),
               std::string::npos);

@@ -48,6 +48,8 @@ TEST(TonightPage, PageBesideTheTable) {
     EXPECT_NE(page.find("<td class=\"l\">161P Hartley-IRAS</td>"), std::string::npos);
     EXPECT_NE(page.find("<td class=\"l\">2P Encke</td>"), std::string::npos);
     EXPECT_EQ(COUNT(page, "<h2>"), 2);
+    // Each row's three times carry their instants as sort keys.
+    EXPECT_EQ(COUNT(page, " data-key=\"24613"), 6);
     EXPECT_EQ(COUNT(page, "<svg "), 4);
     EXPECT_NE(page.find("Comet 161P (Hartley-IRAS) \xC2\xB7 2026-12-23 to 2027-01-22"),
               std::string::npos);

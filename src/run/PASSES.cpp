@@ -1,6 +1,7 @@
 // The passes over the comets on worker threads (see PASSES.h).
 #include "PASSES.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -27,9 +28,13 @@ void RUNPASSES(unsigned threads) {
     PREPAREDATES(threads);
     if (FOV > 0) PREPAREENCOUNTERS();
     std::vector<SECTION> encounters(FOV > 0 ? n : 0);
-    // A few comets ahead per thread keep the workers busy while the writer waits for a long
-    // one; memory stays bounded by the slots.
-    const size_t slots = threads <= 1 ? 1 : 4 * static_cast<size_t>(threads);
+    // The writer takes the comets in file order, so while it waits for a slow one (a
+    // hyperbolic orbit costs some 30 times an elliptic one a row) the others must have room to
+    // go on: slots for about 64 MiB of rows (some 80 bytes each), at least 4 a thread.
+    const size_t rows = NOINTERVALS > 0 ? static_cast<size_t>(NOINTERVALS) : 1;
+    const size_t room = (size_t(64) << 20) / (rows * 80);
+    const size_t slots =
+        threads <= 1 ? 1 : std::max(4 * static_cast<size_t>(threads), std::min(n, room));
     std::vector<COMETWORK> work(slots);
 
     auto compute = [&](size_t k, size_t slot) {

@@ -714,14 +714,18 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
     if (!res.arrow) {
         LabelRule rule = label_rule_for_span(span);
         std::vector<TickLabel> labels;
+        // The rule's labels, each kept only when it stands 36 units from the last one kept, so
+        // that a stretch where the comet crawls loses a few labels and not all; a sparser rule
+        // when more than a third would go.
         for (;;) {
-            labels = tick_labels(jds, rule);
-            double closest = 1e9;
-            for (size_t k = 1; k < labels.size(); ++k) {
-                const Point a = mk[labels[k - 1].mark], b = mk[labels[k].mark];
-                closest = std::min(closest, std::hypot(b.x - a.x, b.y - a.y));
-            }
-            if (closest >= 36 || rule == LabelRule::yearly) break;
+            const std::vector<TickLabel> all = tick_labels(jds, rule);
+            std::vector<size_t> kept;
+            for (const TickLabel &t : all)
+                if (kept.empty() || std::hypot(mk[t.mark].x - mk[kept.back()].x,
+                                               mk[t.mark].y - mk[kept.back()].y) >= 36)
+                    kept.push_back(t.mark);
+            labels = label_texts(jds, kept);
+            if (3 * kept.size() >= 2 * all.size() || rule == LabelRule::yearly) break;
             rule = sparser(rule);
         }
         const std::string ta =
@@ -774,6 +778,9 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
     const std::string ga =
         std::string("font-size=\"10\" fill=\"") + c.fg + "\" class=\"grid-label\"";
     for (const GridLabel &g : grid_labels) {
+        // A label at a corner would run off the page or into the other edge's labels.
+        if (g.ra && (g.at.x < FRAME_X + 16 || g.at.x > FRAME_X + FRAME_SIZE - 16)) continue;
+        if (!g.ra && (g.at.y < FRAME_Y + 6 || g.at.y > FRAME_Y + FRAME_SIZE - 6)) continue;
         if (g.ra)
             svg.text({g.at.x, g.at.y < FRAME_Y + 1 ? FRAME_Y - 5 : FRAME_Y + FRAME_SIZE + 13},
                      g.text, "middle", ga);

@@ -135,16 +135,38 @@ LabelRule sparser(LabelRule rule) {
     }
 }
 
-std::vector<TickLabel> tick_labels(const std::vector<double> &marks, LabelRule rule) {
+std::vector<TickLabel> label_texts(const std::vector<double> &marks,
+                                   const std::vector<size_t> &at) {
     std::vector<TickLabel> out;
-    if (marks.empty()) return out;
+    int last_y = 0, last_m = 0;
+    for (size_t i = 0; i < at.size(); ++i) {
+        int y, m, d;
+        calendar(marks[at[i]], &y, &m, &d);
+        TickLabel t;
+        t.mark = at[i];
+        if (i == 0 || y != last_y)
+            t.text = day_month(marks[at[i]], true);
+        else if (m != last_m)
+            t.text = day_month(marks[at[i]], false);
+        else
+            t.text = std::to_string(d);
+        out.push_back(t);
+        last_y = y;
+        last_m = m;
+    }
+    return out;
+}
+
+std::vector<TickLabel> tick_labels(const std::vector<double> &marks, LabelRule rule) {
+    std::vector<size_t> at;
+    if (marks.empty()) return {};
     int months_apart = 1;
     if (rule == LabelRule::two_monthly) months_apart = 2;
     if (rule == LabelRule::quarterly) months_apart = 3;
     if (rule == LabelRule::yearly) months_apart = 12;
     int y0, m0, d0;
     calendar(marks[0], &y0, &m0, &d0);
-    int last_y = 0, last_m = 0, last_month_index = 0;
+    int last_month_index = 0;
     for (size_t k = 0; k < marks.size(); ++k) {
         int y, m, d;
         calendar(marks[k], &y, &m, &d);
@@ -165,20 +187,10 @@ std::vector<TickLabel> tick_labels(const std::vector<double> &marks, LabelRule r
             }
         }
         if (!take) continue;
-        TickLabel t;
-        t.mark = k;
-        if (k == 0 || y != last_y)
-            t.text = day_month(marks[k], true);
-        else if (m != last_m)
-            t.text = day_month(marks[k], false);
-        else
-            t.text = std::to_string(d);
-        out.push_back(t);
-        last_y = y;
-        last_m = m;
+        at.push_back(k);
         last_month_index = month_index;
     }
-    return out;
+    return label_texts(marks, at);
 }
 
 }  // namespace tavrolin

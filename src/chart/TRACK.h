@@ -73,4 +73,9 @@ struct TickLabel {
 // the month (and the year when that changes), the others are day numbers.
 std::vector<TickLabel> tick_labels(const std::vector<double> &marks, LabelRule rule);
 
+// The texts of labels at chosen marks (indices into marks, ascending), by the same rules: the
+// first with the year, one in another month than the label before it with the month (and the
+// year when that changes), the others day numbers.
+std::vector<TickLabel> label_texts(const std::vector<double> &marks, const std::vector<size_t> &at);
+
 }  // namespace tavrolin

@@ -79,6 +79,12 @@ std::vector<Point> TrackLine(const std::string &svg) {
     return pts;
 }
 
+std::string Texts(const std::vector<TickLabel> &labels) {
+    std::string s;
+    for (const TickLabel &t : labels) s += (s.empty() ? "" : "|") + t.text;
+    return s;
+}
+
 bool InFrame(Point p) {
     return p.x >= FRAME_X && p.x <= FRAME_X + FRAME_SIZE && p.y >= FRAME_Y &&
            p.y <= FRAME_Y + FRAME_SIZE;
@@ -215,6 +221,27 @@ TEST(FinderChart, LabelsAndMotionArrow) {
     for (const TickLabel &t : res.labels)
         EXPECT_NE(res.svg.find("class=\"tick-label\">" + t.text + "<"), std::string::npos)
             << t.text;
+
+    // A comet that crawls for a week and then speeds up: the crowded labels go, the others
+    // stay, each 36 units from the one before, the month named where it changes.
+    std::vector<TrackPoint> speeding = Line(300, 0, 300, 0, 40);
+    for (size_t k = 0; k < speeding.size(); ++k)
+        offset_point(300, 0, 200, 0.006 * k * k, &speeding[k].ra_deg, &speeding[k].dec_deg);
+    res = draw_finder_chart({"TST1", "Test", 10, 4, 0, ""}, speeding, speeding, ChartSky{},
+                            ChartOptions{});
+    ASSERT_FALSE(res.arrow);
+    ASSERT_GE(res.labels.size(), 3u);
+    EXPECT_EQ(res.labels[0].mark, 0u);
+    EXPECT_NE(res.labels[1].mark, 7u);  // a week on, still too close to the first
+    for (size_t k = 1; k < res.labels.size(); ++k) {
+        Point a, b;
+        ASSERT_TRUE(project(res.proj, speeding[res.labels[k - 1].mark].ra_deg,
+                            speeding[res.labels[k - 1].mark].dec_deg, &a));
+        ASSERT_TRUE(project(res.proj, speeding[res.labels[k].mark].ra_deg,
+                            speeding[res.labels[k].mark].dec_deg, &b));
+        EXPECT_GE(std::hypot(b.x - a.x, b.y - a.y), 36);
+    }
+    EXPECT_EQ(Texts(res.labels), "1 Mar 2026|15|22|29|5 Apr");
 
     // 60 marks within 0.3 degrees on a 20-degree field: too close for ticks.
     const std::vector<TrackPoint> slow = Line(100, 10, 100.2, 10.2, 60);

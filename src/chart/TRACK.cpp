@@ -174,9 +174,12 @@ std::vector<TickLabel> tick_labels(const std::vector<double> &marks, LabelRule r
         bool take = k == 0;
         if (!take) {
             switch (rule) {
-                case LabelRule::every_mark:
-                    take = true;
+                case LabelRule::every_mark: {
+                    // Marks less than a day apart are labelled once a day.
+                    const double days = marks[k] - marks[0];
+                    take = std::fabs(days - std::round(days)) < 1e-6;
                     break;
+                }
                 case LabelRule::weekly: {
                     const double weeks = (marks[k] - marks[0]) / 7.0;
                     take = std::fabs(weeks - std::round(weeks)) < 1e-6;

@@ -67,7 +67,8 @@ struct TickLabel {
 };
 
 // The labels of the marks (Julian dates, ascending) under a rule. every_mark labels each
-// mark; weekly each mark a whole number of weeks after the first; monthly (and the sparser
+// mark a whole number of days after the first (so marks less than a day apart are labelled
+// once a day); weekly each mark a whole number of weeks after the first; monthly (and the sparser
 // ones) the first mark and the first mark of each new month (of every 2nd, 3rd, 12th month
 // counted from the first). The first label carries the year, a label in a new month names
 // the month (and the year when that changes), the others are day numbers.

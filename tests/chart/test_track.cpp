@@ -55,6 +55,10 @@ TEST(Track, TickLabels) {
         {"quarterly", Marks(Jd(2026, 1, 15), 25, 15), LabelRule::quarterly,
          "15 Jan 2026|15 Apr|14 Jul|12 Oct|10 Jan 2027"},
         {"one mark", Marks(Jd(2027, 5, 4), 1, 1), LabelRule::weekly, "4 May 2027"},
+        {"six-hourly marks labelled daily", Marks(Jd(2023, 1, 30), 13, 0.25), LabelRule::every_mark,
+         "30 Jan 2023|31|1 Feb|2"},
+        {"marks 2.5 days apart", Marks(Jd(2026, 6, 1), 5, 2.5), LabelRule::every_mark,
+         "1 Jun 2026|6|11"},
         {"weekly on a half-day step", Marks(Jd(2026, 2, 26), 29, 0.5), LabelRule::weekly,
          "26 Feb 2026|5 Mar|12"},
     };

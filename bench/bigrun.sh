@@ -2,9 +2,9 @@
 # The whole program on big inputs, on one thread and on every core. The big run: every comet
 # of the MPC list (kstars-data, 952) x 365 daily positions from 2026 January 1, with
 # encounters within 5 degrees against data/MESSIER.DAT. For it: the wall time, the rate and
-# the peak memory of five runs on 1 thread and on the machine's cores, the speed-up, and the
-# report's checksum at 1, 2, 4 and all cores, each against the one recorded before any speed
-# work (bench/expected.sha256). Then the list four times over (3,808 comets) x 365 days and
+# the peak memory of five runs on 1 thread and on the machine's cores, the speed-up, and at 1,
+# 2, 4 and all cores the best of three runs and the report's checksum, each against the one
+# recorded before any speed work (bench/expected.sha256). Then the list four times over (3,808 comets) x 365 days and
 # 952 comets x 3,650 days, to show the cost growing linearly, their reports compared between
 # 1 thread and all cores; and PyEphem computing the same positions, side by side.
 #   bench/bigrun.sh BUILD-DIR
@@ -56,12 +56,11 @@ many=$best
 echo "  best wall: 1 thread $one s, $cores threads $many s: speed-up $(ratio "$one" "$many")x"
 status=0
 for t in $(printf '%s\n' 1 2 4 "$cores" | sort -nu); do
-    TAVROLIN_THREADS=$t "$build/bench_run" "$big" "$build/tavrolin" "2026.0101 365 1 y 5
-" "$positions" > /dev/null
+    timed "$big" 365 "$positions" "$t" 3 > /dev/null
     s=$(sum "$big")
     if [ "$s" = "$want" ]; then
-        echo "  $t thread(s): COMETOUT.TXT $(wc -c < "$big/COMETOUT.TXT") bytes, sha256 $s:" \
-            "byte-identical to the reference"
+        echo "  $t thread(s): best wall $best s, speed-up $(ratio "$one" "$best")x; COMETOUT.TXT" \
+            "$(wc -c < "$big/COMETOUT.TXT") bytes, sha256 $s: byte-identical to the reference"
     else
         echo "  $t thread(s): REPORT DIFFERS from the reference $want (sha256 $s)" >&2
         status=1

@@ -1,6 +1,8 @@
 // A comet's part of the report computed into buffers (see COMETBUFFER.h).
 #include "COMETBUFFER.h"
 
+#include <stdio_ext.h>
+
 #include <new>
 
 #include "TAVROLIN.h"
@@ -37,20 +39,25 @@ ssize_t MESSAGEWRITE(void *, const char *buf, size_t size) {
     return static_cast<ssize_t>(size);
 }
 
-// Unbuffered, so every write lands in the section at once, in the order of the calls.
-FILE *OPENSINK(ssize_t (*write)(void *, const char *, size_t)) {
+// The report's stream is buffered (a check then counts the bytes still in its buffer,
+// __fpending); the messages' stream is not, so a message lands in its note at once.
+FILE *OPENSINK(ssize_t (*write)(void *, const char *, size_t), bool buffered) {
     cookie_io_functions_t io{nullptr, write, nullptr, nullptr};
     FILE *f = fopencookie(nullptr, "w", io);
     if (f == nullptr) throw std::bad_alloc();
-    std::setvbuf(f, nullptr, _IONBF, 0);
+    if (buffered)
+        std::setvbuf(f, nullptr, _IOFBF, size_t(1) << 16);
+    else
+        std::setvbuf(f, nullptr, _IONBF, 0);
     return f;
 }
 
 }  // namespace
 
 void BEGINSECTION(SECTION *s) {
-    if (SINK.report == nullptr) SINK.report = OPENSINK(REPORTWRITE);
-    if (SINK.messages == nullptr) SINK.messages = OPENSINK(MESSAGEWRITE);
+    if (SINK.report == nullptr) SINK.report = OPENSINK(REPORTWRITE, true);
+    if (SINK.messages == nullptr) SINK.messages = OPENSINK(MESSAGEWRITE, false);
+    ENDSECTION();  // what the previous section has still in the buffer goes to it
     s->text.clear();
     s->notes.clear();
     s->checked = NOCHECK;
@@ -59,12 +66,13 @@ void BEGINSECTION(SECTION *s) {
 }
 
 void ENDSECTION() {
+    if (SINK.section != nullptr) std::fflush(SINK.report);
     SINK.section = nullptr;
 }
 
 bool COMETCHECKPOINT() {
     if (SINK.section == nullptr) return false;
-    SINK.section->checked = SINK.section->text.size();
+    SINK.section->checked = SINK.section->text.size() + __fpending(SINK.report);
     return true;
 }
 

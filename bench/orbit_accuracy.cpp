@@ -5,8 +5,9 @@
 //   orbit_accuracy mpcjpl    MPC elements (epoch 2022) carried to the epochs of JPL's elements
 //                            of the same comets, positions compared there (two-body and
 //                            perturbed)
-//   orbit_accuracy advance   the 952 MPC comets 2022-08-24 -> 2026-12-23: shipped planets at
-//                            the default tolerance against full VSOP87B at rtol 1e-13
+//   orbit_accuracy advance [JD]   the 952 MPC comets 2022-08-24 -> 2026-12-23 (or JD):
+//                            shipped planets at the default tolerance against full VSOP87B at
+//                            rtol 1e-13
 //   orbit_accuracy speed     the whole MPC list advanced four years, one core
 //   orbit_accuracy comet DESIG EPOCH1   one MPC comet advanced by the reference, printed as
 //                            the state at EPOCH1 (Julian date) for the tests' fixtures
@@ -240,10 +241,9 @@ int MpcJpl() {
     return 0;
 }
 
-int Advance(bool speed_only) {
+int Advance(bool speed_only, double t1 = Jd(2026, 12, 23)) {
     const std::vector<Comet> mpc = MpcComets();
     const Masses masses = planet_masses();
-    const double t1 = Jd(2026, 12, 23);
     const double t0 = Jd(2022, 8, 24);
     double lo = t1, hi = t1;
     for (const Comet &c : mpc) {
@@ -432,7 +432,7 @@ int main(int argc, char **argv) {
     if (mode == "planets")
         return argc > 3 ? Planets(std::atoi(argv[2]), std::atoi(argv[3])) : Planets(1900, 2100);
     if (mode == "mpcjpl") return MpcJpl();
-    if (mode == "advance") return Advance(false);
+    if (mode == "advance") return argc > 2 ? Advance(false, std::atof(argv[2])) : Advance(false);
     if (mode == "speed") return Advance(true);
     if (mode == "comet" && argc > 3) return OneComet(argv[2], std::atof(argv[3]));
     if (mode == "drift" && argc > 3) return Drift(argv[2], std::atof(argv[3]));

@@ -15,6 +15,7 @@ namespace {
 
 constexpr double kEpoch2022 = 2459815.5;  // 2022 August 24.0 TT, the MPC's epoch
 constexpr double kEpoch2026 = 2461397.5;  // 2026 December 23.0 TT
+constexpr double kDeg = 3.14159265358979323846 / 180;
 
 double Distance(const double a[3], const double b[3]) {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
@@ -114,6 +115,65 @@ TEST(Carry, ValuesOfARecord) {
     EXPECT_TRUE(epoch_in_reach(kEpoch2022));
     EXPECT_FALSE(epoch_in_reach(kFirstEpochJd - 1));
     EXPECT_FALSE(epoch_in_reach(kLastEpochJd + 1));
+}
+
+}  // namespace
+
+namespace {
+
+// A comet sent 0.003 AU (six Jupiter radii) past Jupiter at 5 km/s far from it: the default
+// step control carries it through the encounter as a tight one does (rtol 1e-13, steps a
+// fiftieth of the distance over the closing speed), on the same planets, so what is left is
+// the step control's own error (references at rtol 1e-12 to 1e-14 spread by 5e-8 AU here).
+// The two-body orbit misses by half an AU 400 days on: a control that stepped over the
+// encounter would be off by as much.
+TEST(Carry, ThroughACloseJupiterEncounterAsTheTightControl) {
+    const double t_enc = 2461000.5, t0 = t_enc - 400, t1 = t_enc + 400;
+    const PlanetTable table = planet_table(t0, t1);
+    const PlanetTheory &theory = shipped_planets();
+    double jm[3], jp[3], j[3];
+    theory.heliocentric(JUPITER, t_enc - 0.5, jm);
+    theory.heliocentric(JUPITER, t_enc + 0.5, jp);
+    theory.heliocentric(JUPITER, t_enc, j);
+    // At t_enc the comet is b out along the ecliptic pole, moving across that offset at the
+    // periapsis speed v^2 = vinf^2 + 2 GM / b (GM of Jupiter 1.26687e8 km^3/s^2), along a
+    // blend of Jupiter's path and the radial direction: the closest point of a hyperbolic
+    // flyby.
+    const double b = 0.003, km_per_au = 1.495978707e8, kms = 1731.456837;  // AU/day in km/s
+    const double rel = std::sqrt(25.0 + 2 * 1.26687e8 / (b * km_per_au)) / kms;
+    State enc;
+    for (int k = 0; k < 3; ++k) enc.v[k] = jp[k] - jm[k];
+    const double vj = std::sqrt(enc.v[0] * enc.v[0] + enc.v[1] * enc.v[1] + enc.v[2] * enc.v[2]);
+    const double rj = std::sqrt(j[0] * j[0] + j[1] * j[1] + j[2] * j[2]);
+    for (int k = 0; k < 3; ++k) {
+        enc.r[k] = j[k] + (k == 2 ? b : 0.0);
+        enc.v[k] += rel * (0.8 * enc.v[k] / vj - 0.6 * j[k] / rj);
+    }
+    StepControl tight;
+    tight.rtol = 1e-13;
+    tight.approach = 0.02;
+    State start = enc;
+    ASSERT_EQ(integrate(&start, t_enc, t0, table, planet_masses(), tight, nullptr),
+              IntegrationStatus::ok);
+    ElementValues v;
+    const Elements el = elements_from_state(start, t0);
+    v.tp_jd = el.tp;
+    v.q = el.q;
+    v.e = el.e;
+    v.incl_deg = el.incl / kDeg;
+    v.node_deg = el.node / kDeg;
+    v.peri_deg = el.peri / kDeg;
+
+    const CarriedComet c = carry_comet(v, t0, t1, table);
+    ASSERT_EQ(c.status, IntegrationStatus::ok);
+    EXPECT_NEAR(c.stats.closest[JUPITER], b, 1e-5);
+    State ref = start;
+    ASSERT_EQ(integrate(&ref, t0, t1, table, planet_masses(), tight, nullptr),
+              IntegrationStatus::ok);
+    const State ours = state_from_elements(elements_of(c.values), t1);
+    const State kepler = state_from_elements(el, t1);
+    EXPECT_GT(Distance(kepler.r, ref.r), 0.3);
+    EXPECT_LT(Distance(ours.r, ref.r), 3e-7);  // 0.0002' seen from 5 AU
 }
 
 }  // namespace

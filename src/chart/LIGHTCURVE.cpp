@@ -75,6 +75,19 @@ std::string draw_light_curve(const ChartComet &comet, const std::vector<TrackPoi
         if (labels.size() <= 12 || rule == LabelRule::yearly) break;
         rule = sparser(rule);
     }
+    // A label that would come within 12 units of the one before it (the first date just
+    // before a new month) is left out, the widths taken as 6.2 units a character of the 11-unit
+    // face; the texts are made again for those kept.
+    std::vector<size_t> kept;
+    size_t kept_chars = 0;
+    for (const TickLabel &t : labels) {
+        if (!kept.empty() &&
+            X(jds[t.mark]) - X(jds[kept.back()]) < 6.2 * (kept_chars + t.text.size()) / 2 + 12)
+            continue;
+        kept.push_back(t.mark);
+        kept_chars = t.text.size();
+    }
+    labels = label_texts(jds, kept);
     for (const TickLabel &t : labels) {
         const double x = X(jds[t.mark]);
         svg.line({x, T}, {x, B}, ga);

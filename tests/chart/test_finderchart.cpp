@@ -301,6 +301,27 @@ TEST(FinderChart, CaptionNamesTheMarks) {
     }
 }
 
+// The date labels of the axis keep apart: 23 Dec is followed by 1 Feb, not by a 1 Jan that
+// would touch it.
+TEST(LightCurve, DateLabelsKeepApart) {
+    std::vector<TrackPoint> t = Line(200, -20, 205, -25, 83);
+    const double dec23 = 2461397.5;  // 2026-12-23
+    for (size_t k = 0; k < t.size(); ++k) t[k].jd = dec23 + k;
+    const std::string svg = draw_light_curve({"TST1", "Test", 10, 4, 0, ""}, t, false);
+    static const std::regex re("<text x=\"([0-9.]+)\"[^>]*class=\"tick-label\">([^<]*)<");
+    std::vector<std::pair<double, std::string>> labels;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator();
+         ++it)
+        labels.emplace_back(std::stod((*it)[1]), (*it)[2]);
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0].second, "23 Dec 2026");
+    EXPECT_EQ(labels[1].second, "1 Feb 2027");
+    EXPECT_EQ(labels[2].second, "1 Mar");
+    for (size_t k = 1; k < labels.size(); ++k)
+        EXPECT_GE(labels[k].first - labels[k - 1].first,
+                  6.2 * (labels[k].second.size() + labels[k - 1].second.size()) / 2);
+}
+
 TEST(LightCurve, MarksThePerihelionWithinTheDates) {
     std::vector<TrackPoint> t = Line(200, -20, 205, -25, 30);
     ChartComet comet{"TST1", "Test", 10, 4, t[10].jd, ""};

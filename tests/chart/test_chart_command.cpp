@@ -195,6 +195,19 @@ TEST(ChartCommand, ChoosesTheComet) {
     }
 }
 
+// A record of the element file that cannot be read is named on standard error; the chart of
+// the comet asked for is still drawn.
+TEST(ChartCommand, NamesTheRecordsItSkips) {
+    Scratch s({{"C.DAT", harness::kHeading + "BAD1 Bad 2026.0230 0.5 1.0 10 50 30 8 4\n" +
+                             harness::kAlpha}});
+    const Outcome r = Chart(s, "chart alpha --elements ./C.DAT --from 2026-03-01");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "./C.DAT, line 2, record 1 (BAD1): the perihelion date 2026.0230 is not a calendar "
+              "date; the record is skipped.\n");
+    EXPECT_NE(r.out.find("Comet TST1 (Alpha)"), std::string::npos);
+}
+
 TEST(ChartCommand, FailuresSayWhy) {
     Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
     struct Case {

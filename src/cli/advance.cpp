@@ -81,14 +81,17 @@ int run_advance(const AdvanceArgs &a, CLI::App *app, const GlobalOptions &global
     for (const ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);
     if (file.refused > 0) status = STATUS_FAILURE;
 
+    // The planets' table and then the comets on worker threads; the comets each into its own
+    // slot, written in file order as they finish, so the file and standard error are the same
+    // for any thread count.
+    const unsigned threads = par::resolve_threads(global.threads);
     const orbit::PlanetTable table =
-        orbit::planet_table(std::min(epoch0, epoch1), std::max(epoch0, epoch1));
+        orbit::planet_table(std::min(epoch0, epoch1), std::max(epoch0, epoch1), threads);
     std::string text = element_heading(true, epoch1);
     ProgressLine progress(stderr, "tavrolin advance", file.comets.size());
-    // The comets are carried on worker threads, each into its own slot, and written in file
-    // order as they finish, so the file and standard error are the same for any thread count.
-    const unsigned threads = par::resolve_threads(global.threads);
-    const size_t slots = 4 * static_cast<size_t>(threads);
+    // A slot for every comet: the results are small, and a slow comet then holds up no
+    // other while the writer waits for it in file order.
+    const size_t slots = std::max<size_t>(1, file.comets.size());
     std::vector<orbit::CarriedComet> carried(slots);
     par::ordered_run(
         file.comets.size(), threads, slots,

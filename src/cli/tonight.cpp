@@ -1,6 +1,7 @@
 // tavrolin tonight: which comets of the element file are up in a dark sky from the site
 // tonight, how high, when, and how near the Moon is. This file reads the options and the
 // element file, calls the observer's layer and picks the writer; it holds no astronomy.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -103,7 +104,9 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
     table.options = opt;
     const sky::NightSamples samples = sky::night_samples(site, night, opt, epoch);
     const unsigned threads = par::resolve_threads(global.threads);
-    const size_t slots = 4 * static_cast<size_t>(threads);
+    // A slot for every comet: the results are small, and a slow comet then holds up no
+    // other while the writer waits for it in file order.
+    const size_t slots = std::max<size_t>(1, comets.size());
     std::vector<sky::CometNight> done(slots);
     par::ordered_run(
         comets.size(), threads, slots,

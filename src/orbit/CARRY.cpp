@@ -72,8 +72,8 @@ CarriedComet carry_comet(const ElementValues &at_epoch0, double epoch0, double e
     return out;
 }
 
-PlanetTable planet_table(double first, double last) {
-    return PlanetTable(shipped_planets(), first, last);
+PlanetTable planet_table(double first, double last, unsigned threads) {
+    return PlanetTable(shipped_planets(), first, last, 1.0, threads);
 }
 
 }  // namespace orbit

@@ -62,8 +62,9 @@ struct CarriedComet {
 CarriedComet carry_comet(const ElementValues &at_epoch0, double epoch0, double epoch1,
                          const PlanetTable &table);
 
-// The planets' table for carrying comets between any of the epochs from first to last.
-PlanetTable planet_table(double first, double last);
+// The planets' table for carrying comets between any of the epochs from first to last,
+// computed on up to `threads` threads (the same table for any count).
+PlanetTable planet_table(double first, double last, unsigned threads = 1);
 
 }  // namespace orbit
 }  // namespace tavrolin

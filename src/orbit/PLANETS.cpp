@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "PAR.h"
+
 namespace tavrolin {
 namespace orbit {
 
@@ -112,7 +114,8 @@ constexpr int kOrder = 8;   // nodes used per reading: k-3 .. k+4 around t in [t
 constexpr int kBefore = 3;  // nodes before the interval
 }  // namespace
 
-PlanetTable::PlanetTable(const PlanetTheory &theory, double first, double last, double step)
+PlanetTable::PlanetTable(const PlanetTheory &theory, double first, double last, double step,
+                         unsigned threads)
     : step_(step) {
     if (first > last) std::swap(first, last);
     lo_ = first;
@@ -120,12 +123,12 @@ PlanetTable::PlanetTable(const PlanetTheory &theory, double first, double last, 
     t0_ = first - (kBefore + 1) * step;
     nodes_ = static_cast<size_t>(std::ceil((last - t0_) / step)) + kOrder + 1;
     xyz_.resize(nodes_ * PLANET_COUNT * 3);
-    double pos[PLANET_COUNT][3];
-    for (size_t k = 0; k < nodes_; ++k) {
+    par::parallel_for(nodes_, threads, [&](size_t k) {
+        double pos[PLANET_COUNT][3];
         theory.perturbers(t0_ + static_cast<double>(k) * step, pos);
         for (int p = 0; p < PLANET_COUNT; ++p)
             for (int a = 0; a < 3; ++a) xyz_[(k * PLANET_COUNT + p) * 3 + a] = pos[p][a];
-    }
+    });
 }
 
 bool PlanetTable::covers(double t0, double t1) const {

@@ -60,8 +60,11 @@ const PlanetTheory &shipped_planets();
 class PlanetTable {
   public:
     // Tabulates theory.perturbers() so that every date from first to last (Julian dates,
-    // either order) can be read; step in days, > 0.
-    PlanetTable(const PlanetTheory &theory, double first, double last, double step = 1.0);
+    // either order) can be read; step in days, > 0. The nodes are computed on up to
+    // `threads` threads (par::parallel_for), each on its own; the table is the same for any
+    // count.
+    PlanetTable(const PlanetTheory &theory, double first, double last, double step = 1.0,
+                unsigned threads = 1);
 
     // True when every date between t0 and t1 can be read.
     bool covers(double t0, double t1) const;

@@ -404,10 +404,11 @@ TEST(Cometels2dat, RunOnConvertedElementsMatchesHandTyped) {
 }
 
 // Input that cannot be read and output that cannot be written end the conversion with a
-// message and status 1, never with a count of comets written.
+// message and status 1, never with a count of comets written; no comet at all is a failure too.
 TEST(Cometels2dat, InputAndOutputFaults) {
     Scratch s;
     WRITEFILE(s.dir + "/one.txt", FIXTURELINE(2) + "\n");
+    WRITEFILE(s.dir + "/empty.txt", "");
     WRITEFILE(s.dir + "/nul.txt", FIXTURELINE(2) + "\n" + std::string("\0\0\0", 3) + "\n");
     ASSERT_EQ(std::system(("mkdir '" + s.dir + "/folder'").c_str()), 0);
     const std::string conv = "'" + CONVERTER + "'";
@@ -425,6 +426,9 @@ TEST(Cometels2dat, InputAndOutputFaults) {
          "/dev/zero:1: a NUL byte: /dev/zero is not a text file; the conversion stops\n"},
         {"NUL bytes after a good line", conv + " nul.txt",
          "nul.txt:2: a NUL byte: nul.txt is not a text file; the conversion stops\n"},
+        {"no comet at all", conv + " empty.txt",
+         "cometels2dat: 0 comets written, 0 lines skipped, 0 left out by the options\n"
+         "cometels2dat: no comet to write; the output holds the heading alone\n"},
     };
     for (const auto &c : kCases) {
         WRITEFILE(s.dir + "/stdin.txt", "");

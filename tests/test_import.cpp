@@ -107,19 +107,26 @@ TEST(Import, HeadingNamesTheSharedEpoch) {
 // Carried to 2027 January 1 from their own epochs: the same as carried first to one shared
 // epoch and then by advance, and carried to their own epoch, the MPC's orbits themselves.
 TEST(Import, CarriesEachFromItsOwnEpoch) {
-    Scratch s({{"mpc.txt", kEncke + kBorisov + kBus + kJohnson}});
+    Scratch s({{"mpc.txt", kEncke + kBorisov + kBus + kJohnson},
+               {"dated.txt", kEncke + kBorisov + kBus}});
     const Ran direct = Command(s, Tavrolin("import --epoch 2027.0101 mpc.txt"));
     ASSERT_EQ(direct.status, 0) << direct.err;
+    // C/2018 F3 has no epoch: named once, written as it stands, and the heading then names
+    // no epoch, since a later advance would carry C/2018 F3 from one it never had.
     EXPECT_EQ(FirstLine(direct.out),
-              "Desig Name PeriDate(YYYY.MMDDdd) e q(AU) i Node Peri H n epoch 2027.0101");
-    // C/2018 F3 has no epoch: named once, written as it stands.
+              "Desig Name PeriDate(YYYY.MMDDdd) e q(AU) i Node Peri H n");
     EXPECT_NE(direct.err.find("C2018F3 has no epoch"), std::string::npos) << direct.err;
+    EXPECT_NE(direct.err.find("1 of the comets have no epoch"), std::string::npos) << direct.err;
+    const Ran dated = Command(s, Tavrolin("import --epoch 2027.0101 dated.txt"));
+    ASSERT_EQ(dated.status, 0) << dated.err;
+    EXPECT_EQ(FirstLine(dated.out),
+              "Desig Name PeriDate(YYYY.MMDDdd) e q(AU) i Node Peri H n epoch 2027.0101");
     EXPECT_NE(
         direct.out.find("C2018F3   Johnson                  2017.08152313   1.000000   2.483172"),
         std::string::npos)
         << direct.out;
 
-    const Ran shared = Command(s, Tavrolin("import --epoch 2022.0824 -o SHARED.DAT mpc.txt"));
+    const Ran shared = Command(s, Tavrolin("import --epoch 2022.0824 -o SHARED.DAT dated.txt"));
     ASSERT_EQ(shared.status, 0) << shared.err;
     EXPECT_EQ(shared.out, "");
     const Ran advanced = Command(s, Tavrolin("advance --epoch 2027.0101 SHARED.DAT"));
@@ -127,10 +134,9 @@ TEST(Import, CarriesEachFromItsOwnEpoch) {
     const double t1 = 2461406.5;
     const auto a = Positions(direct.out, t1), b = Positions(advanced.out, t1);
     ASSERT_EQ(a.size(), 4u);
-    ASSERT_EQ(b.size(), 4u);
+    ASSERT_EQ(b.size(), 3u);
     // Within the written digits (1e-8 in e and q, 1e-6 degree), relative to the distance (2I
-    // is 20 AU out). C/2018 F3 is left out: the heading of SHARED.DAT gives it an epoch that
-    // it does not have, so advance carries it.
+    // is 20 AU out).
     for (size_t k = 0; k < 3; ++k) {
         const double r =
             std::sqrt(a[k].r[0] * a[k].r[0] + a[k].r[1] * a[k].r[1] + a[k].r[2] * a[k].r[2]);
@@ -143,7 +149,7 @@ TEST(Import, CarriesEachFromItsOwnEpoch) {
     const double t0 = 2459815.5;
     const auto c = Positions(mpc.out, t0), d = Positions(READFILE(s.dir() + "/SHARED.DAT"), t0);
     ASSERT_EQ(c.size(), 2u);
-    ASSERT_EQ(d.size(), 4u);
+    ASSERT_EQ(d.size(), 3u);
     for (size_t k = 0; k < 2; ++k) EXPECT_LT(Apart(c[k], d[2 * k]), 1e-7) << k;
 }
 
@@ -162,14 +168,22 @@ TEST(Import, Refusals) {
         {"import none.txt", 1, "cannot open none.txt"},
         {"import --epoch 2027.0101 -o nowhere/COMET.DAT mpc.txt", 1, "nowhere/COMET.DAT"},
         {"import nul.txt", 1, "not a text file"},
+        {"import --since 2026-01-01 --until 2025-01-01 mpc.txt", 2, "lies after --until"},
+        // Nothing to write: status 1, and an element file named by -o is not emptied.
+        {"import --max-q 0.1 mpc.txt", 1, "nothing written"},
+        {"import --max-q 0.1 -o mpc.txt mpc.txt", 1, "left out every one"},
+        {"import empty.txt", 1, "no comet of empty.txt"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args);
-        Scratch s({{"mpc.txt", kEncke + kBus}, {"nul.txt", kEncke + std::string("\0\n", 2)}});
+        Scratch s({{"mpc.txt", kEncke + kBus},
+                   {"nul.txt", kEncke + std::string("\0\n", 2)},
+                   {"empty.txt", "\n"}});
         const Ran r = Command(s, Tavrolin(c.args));
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
+        EXPECT_EQ(READFILE(s.dir() + "/mpc.txt"), kEncke + kBus);
     }
     // A line that cannot be read is named and skipped; the rest is carried; status 1.
     Scratch s({{"mpc.txt", kEncke + "0087P  this is no line\n" + kBus}});

@@ -329,5 +329,9 @@ int main(int argc, char **argv) {
     }
     std::cerr << PROGRAM << ": " << written << " comets written, " << skipped << " lines skipped, "
               << leftout << " left out by the options\n";
+    if (written == 0) {
+        std::cerr << PROGRAM << ": no comet to write; the output holds the heading alone\n";
+        return 1;
+    }
     return skipped > 0 ? 1 : 0;
 }

@@ -81,6 +81,8 @@ int run_import(const ImportArgs &a, CLI::App *app) {
         return usage_error(sub, error);
     if (!a.until.empty() && !date_key("--until", a.until, &until, nullptr, &error))
         return usage_error(sub, error);
+    if (!a.since.empty() && !a.until.empty() && until < since)
+        return usage_error(sub, "--since " + a.since + " lies after --until " + a.until);
     const bool max_q = app->count("--max-q") > 0, max_h = app->count("--max-h") > 0;
 
     FILE *in = stdin;
@@ -145,6 +147,7 @@ int run_import(const ImportArgs &a, CLI::App *app) {
     if (skipped > 0) status = STATUS_FAILURE;
 
     std::string body;
+    size_t written = 0, undated = 0;
     bool heading_epoch = false;
     double heading_jd = 0;
     if (carry) {
@@ -169,6 +172,8 @@ int run_import(const ImportArgs &a, CLI::App *app) {
                              "its elements are written as they are\n",
                              where.c_str(), e.line, e.desig.c_str());
                 body += comet_dat_record(e.c, e.desig) + "\n";
+                ++written;
+                ++undated;
             } else if (!orbit::epoch_in_reach(t0)) {
                 progress.clear();
                 std::fprintf(stderr,
@@ -181,6 +186,7 @@ int run_import(const ImportArgs &a, CLI::App *app) {
                     orbit::carry_comet(orbit::values_of(e.c, e.desig), t0, epoch1, table);
                 if (c.status == orbit::IntegrationStatus::ok) {
                     body += element_record(c.values);
+                    ++written;
                 } else {
                     progress.clear();
                     std::fprintf(stderr,
@@ -193,14 +199,21 @@ int run_import(const ImportArgs &a, CLI::App *app) {
             progress.update(k + 1);
         }
         progress.finish();
-        heading_epoch = true;
+        // The heading claims the epoch only for a file whose every comet osculates there: an
+        // orbit without an epoch, written as it is, must not be carried from it later.
+        heading_epoch = undated == 0;
         heading_jd = epoch1;
+        if (undated > 0)
+            std::fprintf(stderr,
+                         "tavrolin import: %zu of the comets have no epoch and are written as "
+                         "they are, so the heading names none\n",
+                         undated);
     } else {
         // The heading names the epoch when every comet shares it.
         std::set<double> epochs;
-        size_t undated = 0;
         for (const Entry &e : entries) {
             body += comet_dat_record(e.c, e.desig) + "\n";
+            ++written;
             if (e.c.has_epoch)
                 epochs.insert(orbit::epoch_of(e.c));
             else
@@ -217,6 +230,10 @@ int run_import(const ImportArgs &a, CLI::App *app) {
                          entries.size(), undated, epochs.size());
         }
     }
+    if (written == 0)
+        return failure(sub, "no comet of " + where + " to write" +
+                                (leftout > 0 ? " (the options left out every one read)" : "") +
+                                "; nothing written");
     const std::string text = element_heading(heading_epoch, heading_jd) + body;
     if (a.output.empty() || a.output == "-") {
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
@@ -227,8 +244,8 @@ int run_import(const ImportArgs &a, CLI::App *app) {
     }
     std::fprintf(
         stderr,
-        "tavrolin import: %zu comets read, %ld lines skipped, %ld left out by the options\n",
-        entries.size(), skipped, leftout);
+        "tavrolin import: %zu comets written, %ld lines skipped, %ld left out by the options\n",
+        written, skipped, leftout);
     return status;
 }
 

@@ -6,12 +6,62 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace tavrolin {
 
-bool write_file_whole(const std::string &path, const std::string &text, std::string *reason) {
+namespace {
+
+// Writes text straight into something that is not a plain file (a device, a FIFO): there is
+// nothing to rename over it.
+bool write_in_place(const std::string &path, const std::string &text, std::string *reason) {
+    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+    if (fd < 0) {
+        *reason = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const char *p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            close(fd);
+            *reason = "cannot write " + path + ": " + std::strerror(err);
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (close(fd) != 0) {
+        *reason = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_file_whole(const std::string &given, const std::string &text, std::string *reason) {
+    struct stat st;
+    if (stat(given.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) {
+            *reason = "cannot write " + given + ": " + std::strerror(EISDIR);
+            return false;
+        }
+        return write_in_place(given, text, reason);
+    }
+    // A link to a plain file: the file it names is replaced and the link stays.
+    std::string path = given;
+    if (lstat(given.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char *real = realpath(given.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    }
     std::vector<char> temp(path.begin(), path.end());
     static const char kSuffix[] = ".tmp-XXXXXX";
     temp.insert(temp.end(), kSuffix, kSuffix + sizeof kSuffix);

@@ -19,6 +19,7 @@ struct SINKS {
     SINKS(const SINKS &) = delete;
     SINKS &operator=(const SINKS &) = delete;
     ~SINKS() {
+        section = nullptr;  // what a section left in the buffer (after an exception) is dropped
         if (report != nullptr) std::fclose(report);
         if (messages != nullptr) std::fclose(messages);
     }
@@ -26,11 +27,12 @@ struct SINKS {
 thread_local SINKS SINK;
 
 ssize_t REPORTWRITE(void *, const char *buf, size_t size) {
-    SINK.section->text.append(buf, size);
+    if (SINK.section != nullptr) SINK.section->text.append(buf, size);
     return static_cast<ssize_t>(size);
 }
 
 ssize_t MESSAGEWRITE(void *, const char *buf, size_t size) {
+    if (SINK.section == nullptr) return static_cast<ssize_t>(size);
     SECTION &s = *SINK.section;
     // The pieces of one message (and messages with no check between them) form one note.
     if (s.notes.empty() || s.notes.back().checked != s.checked || s.notes.back().once != SINK.once)

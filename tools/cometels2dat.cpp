@@ -35,6 +35,9 @@
 
 namespace {
 
+using tavrolin::PARSEDECIMAL;
+using tavrolin::PARSEINTEGER;
+
 const char *const PROGRAM = "cometels2dat";
 
 struct Options {
@@ -49,56 +52,6 @@ struct Options {
 // Returns y*10000 + m*100 + d.
 double DATEKEY(long y, int m, double d) {
     return static_cast<double>(y) * 10000.0 + m * 100.0 + d;
-}
-
-std::string TRIM(const std::string &s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return "";
-    size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
-
-// A plain decimal number: optional sign, digits with at most one point, at least one digit,
-// no exponent. Gives its value and its text in the form the run's reader takes (no '+',
-// a 0 before a leading point: "-.598" becomes "-0.598").
-bool PARSEDECIMAL(const std::string &text, double *value, std::string *canon) {
-    std::string s = TRIM(text);
-    std::string out;
-    size_t k = 0;
-    if (k < s.size() && (s[k] == '+' || s[k] == '-')) {
-        if (s[k] == '-') out += '-';
-        ++k;
-    }
-    bool digits = false, point = false;
-    for (; k < s.size(); ++k) {
-        char c = s[k];
-        if (c >= '0' && c <= '9') {
-            digits = true;
-            out += c;
-        } else if (c == '.' && !point) {
-            point = true;
-            if (!digits) out += '0';
-            out += c;
-        } else {
-            return false;
-        }
-    }
-    if (!digits) return false;
-    *value = std::strtod(out.c_str(), nullptr);
-    if (!std::isfinite(*value)) return false;
-    if (canon) *canon = out;
-    return true;
-}
-
-bool PARSEINTEGER(const std::string &text, long *value) {
-    std::string s = TRIM(text);
-    if (s.empty()) return false;
-    size_t k = (s[0] == '+' || s[0] == '-') ? 1 : 0;
-    if (k == s.size()) return false;
-    for (size_t j = k; j < s.size(); ++j)
-        if (s[j] < '0' || s[j] > '9') return false;
-    *value = std::strtol(s.c_str(), nullptr, 10);
-    return true;
 }
 
 // True when the record passes every limit given on the command line. The --until day is

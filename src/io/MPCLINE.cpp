@@ -17,13 +17,6 @@ constexpr size_t NAMEMAX = 35;
 // The last column that a line must reach: the inclination ends in column 79.
 constexpr size_t LASTELEMENTCOLUMN = 79;
 
-std::string TRIM(const std::string &s) {
-    const size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return "";
-    const size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
-
 // Columns first..last (1-based, inclusive) of a line; what lies beyond its end is absent.
 std::string COLUMNS(const std::string &line, size_t first, size_t last) {
     if (line.size() < first) return "";
@@ -32,49 +25,6 @@ std::string COLUMNS(const std::string &line, size_t first, size_t last) {
 
 std::string SPAN(size_t first, size_t last) {
     return "(columns " + std::to_string(first) + "-" + std::to_string(last) + ")";
-}
-
-// A plain decimal number: optional sign, digits with at most one point, at least one digit,
-// no exponent. Gives its value and its text in the form the run's reader takes (no '+',
-// a 0 before a leading point: "-.598" becomes "-0.598").
-bool PARSEDECIMAL(const std::string &text, double *value, std::string *canon) {
-    const std::string s = TRIM(text);
-    std::string out;
-    size_t k = 0;
-    if (k < s.size() && (s[k] == '+' || s[k] == '-')) {
-        if (s[k] == '-') out += '-';
-        ++k;
-    }
-    bool digits = false, point = false;
-    for (; k < s.size(); ++k) {
-        const char c = s[k];
-        if (c >= '0' && c <= '9') {
-            digits = true;
-            out += c;
-        } else if (c == '.' && !point) {
-            point = true;
-            if (!digits) out += '0';
-            out += c;
-        } else {
-            return false;
-        }
-    }
-    if (!digits) return false;
-    *value = std::strtod(out.c_str(), nullptr);
-    if (!std::isfinite(*value)) return false;
-    if (canon) *canon = out;
-    return true;
-}
-
-bool PARSEINTEGER(const std::string &text, long *value) {
-    const std::string s = TRIM(text);
-    if (s.empty() || s.size() > 9) return false;
-    const size_t k = (s[0] == '+' || s[0] == '-') ? 1 : 0;
-    if (k == s.size()) return false;
-    for (size_t j = k; j < s.size(); ++j)
-        if (s[j] < '0' || s[j] > '9') return false;
-    *value = std::strtol(s.c_str(), nullptr, 10);
-    return true;
 }
 
 bool DIGIT(char c) {
@@ -183,6 +133,53 @@ bool DECIMALFIELD(const std::string &line, size_t first, size_t last, const char
 }
 
 }  // namespace
+
+std::string TRIM(const std::string &s) {
+    const size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return "";
+    const size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+bool PARSEDECIMAL(const std::string &text, double *value, std::string *canon) {
+    const std::string s = TRIM(text);
+    std::string out;
+    size_t k = 0;
+    if (k < s.size() && (s[k] == '+' || s[k] == '-')) {
+        if (s[k] == '-') out += '-';
+        ++k;
+    }
+    bool digits = false, point = false;
+    for (; k < s.size(); ++k) {
+        const char c = s[k];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            out += c;
+        } else if (c == '.' && !point) {
+            point = true;
+            if (!digits) out += '0';
+            out += c;
+        } else {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    *value = std::strtod(out.c_str(), nullptr);
+    if (!std::isfinite(*value)) return false;
+    if (canon) *canon = out;
+    return true;
+}
+
+bool PARSEINTEGER(const std::string &text, long *value) {
+    const std::string s = TRIM(text);
+    if (s.empty() || s.size() > 9) return false;
+    const size_t k = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    if (k == s.size()) return false;
+    for (size_t j = k; j < s.size(); ++j)
+        if (s[j] < '0' || s[j] > '9') return false;
+    *value = std::strtol(s.c_str(), nullptr, 10);
+    return true;
+}
 
 bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
     // A CR left over from a CRLF line end is no part of the line.

@@ -112,4 +112,16 @@ std::string comet_dat_heading();
 // H, n, with the digits of the line.
 std::string comet_dat_record(const MpcComet &c, const std::string &desig);
 
+// The words of the layout, also for the options of the programs that read it.
+// TRIM: text without the blanks and tabs at its ends.
+std::string TRIM(const std::string &s);
+// PARSEDECIMAL: a plain decimal number between blanks: optional sign, digits with at most
+// one point, at least one digit, no exponent, finite. Gives its value and, when canon is not
+// null, its text in the form the classic reader takes (no '+', a 0 before a leading point:
+// "-.598" becomes "-0.598"). False, with *value and *canon untouched, for anything else.
+bool PARSEDECIMAL(const std::string &text, double *value, std::string *canon);
+// PARSEINTEGER: an integer between blanks: an optional sign and digits, 9 characters at most
+// with the sign. False, with *value untouched, for anything else.
+bool PARSEINTEGER(const std::string &text, long *value);
+
 }  // namespace tavrolin

@@ -229,7 +229,16 @@ TEST(ChartCommand, FailuresSayWhy) {
          "tavrolin chart: /nonexistent/chart.svg: No such file or directory\n"},
         {"chart 24P --elements nothere.dat", 1, "tavrolin chart: nothere.dat: "},
         {"chart", 2, "tavrolin chart: DESIG is required"},
+        // The light curve would overwrite the chart: the same name, spelled two ways, or a
+        // link to it.
+        {"chart 24P --from 2026-03-01 -o x.svg --light-curve x.svg", 2,
+         "tavrolin chart: -o and --light-curve name the same file (x.svg)\n"},
+        {"chart 24P --from 2026-03-01 -o ./sub/../x.svg --light-curve \"$PWD/x.svg\"", 2,
+         "tavrolin chart: -o and --light-curve name the same file (./sub/../x.svg)\n"},
+        {"chart 24P --from 2026-03-01 -o kept.svg --light-curve link.svg", 2,
+         "tavrolin chart: -o and --light-curve name the same file (kept.svg)\n"},
     };
+    ASSERT_EQ(Shell(s, "mkdir sub && echo kept >kept.svg && ln -s kept.svg link.svg"), 0);
     for (const Case &c : cases) {
         const Outcome r = Chart(s, c.args);
         EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
@@ -237,6 +246,7 @@ TEST(ChartCommand, FailuresSayWhy) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
     }
     EXPECT_EQ(Shell(s, "test -e x.svg"), 1);  // refused before anything was written
+    EXPECT_EQ(READFILE(s.dir() + "/kept.svg"), "kept\n");
     // Standard output that cannot take the chart.
     const std::string cmd = "TAVROLIN_DATA='" + std::string(TAVROLIN_DATA_DIR) + "' " +
                             TAVROLIN_EXE + " chart 24P >/dev/full 2>full.txt";

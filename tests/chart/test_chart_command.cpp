@@ -237,6 +237,13 @@ TEST(ChartCommand, FailuresSayWhy) {
          "tavrolin chart: -o and --light-curve name the same file (./sub/../x.svg)\n"},
         {"chart 24P --from 2026-03-01 -o kept.svg --light-curve link.svg", 2,
          "tavrolin chart: -o and --light-curve name the same file (kept.svg)\n"},
+        // An empty value names nothing (it is not the option left out).
+        {"chart 24P -o ''", 2, "tavrolin chart: --output: the value is empty"},
+        {"chart 24P --light-curve '' -o x.svg", 2,
+         "tavrolin chart: --light-curve: the value is empty"},
+        {"chart 24P --from '' -o x.svg", 2, "tavrolin chart: --from: the value is empty"},
+        {"chart 24P --to '' -o x.svg", 2, "tavrolin chart: --to: the value is empty"},
+        {"chart 24P --elements '' -o x.svg", 2, "tavrolin chart: --elements: the value is empty"},
     };
     ASSERT_EQ(Shell(s, "mkdir sub && echo kept >kept.svg && ln -s kept.svg link.svg"), 0);
     for (const Case &c : cases) {

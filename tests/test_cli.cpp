@@ -202,3 +202,25 @@ TEST(Cli, ProgramAnswers) {
     r = RunTavrolin("--threads 0");
     EXPECT_EQ(r.status, 2);
 }
+
+// Help and version texts that cannot be written end in failure with the system's reason,
+// on every level.
+TEST(Cli, AnswersThatCannotBeWrittenFail) {
+    const std::string err = std::string(TAVROLIN_BIN_DIR) + "/test_cli_full.err";
+    for (const char *args : {"--help", "--version", "tonight --help", "ephem --help",
+                             "--threads 2 import --help"}) {
+        const std::string cmd =
+            std::string(TAVROLIN_EXE) + " " + args + " </dev/null >/dev/full 2>" + err;
+        const int rc = std::system(cmd.c_str());
+        EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1) << args;
+        std::string text;
+        if (FILE *f = std::fopen(err.c_str(), "rb")) {
+            char buf[1024];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+            std::fclose(f);
+        }
+        EXPECT_NE(text.find("No space left on device"), std::string::npos) << args << ": " << text;
+        EXPECT_EQ(text.find('\n'), text.size() - 1) << args << ": " << text;
+    }
+}

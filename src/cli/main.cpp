@@ -2,7 +2,11 @@
 // is the classic dialogue that writes COMETOUT.TXT; with a subcommand it is a command-line tool.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,39 @@
 #ifndef TAVROLIN_VERSION
 #define TAVROLIN_VERSION "unknown"
 #endif
+
+namespace {
+
+// The status to end with once standard output is flushed: a help or version text, or a table,
+// that could not be written is a failure (status 1) with the system's reason, unless the
+// command has already failed and said why.
+int flushed(int status) {
+    errno = 0;  // std::cout flushes through stdout, whose failure sets it
+    std::cout.flush();
+    const bool lost = std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout;
+    if (!lost || status != tavrolin::cli::STATUS_OK) return status;
+    std::fprintf(stderr, "tavrolin: standard output could not be written: %s\n",
+                 errno != 0 ? std::strerror(errno) : "a write failed");
+    return tavrolin::cli::STATUS_FAILURE;
+}
+
+// Writes the help or version text that e asks for, in one piece, so that a failed write is
+// seen with its reason.
+int answer(const CLI::App &app, const CLI::Error &e) {
+    std::ostringstream text, err;
+    const int status = app.exit(e, text, err);
+    std::fputs(err.str().c_str(), stderr);
+    const std::string out = text.str();
+    errno = 0;
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) {
+        std::fprintf(stderr, "tavrolin: standard output could not be written: %s\n",
+                     std::strerror(errno));
+        return tavrolin::cli::STATUS_FAILURE;
+    }
+    return flushed(status);
+}
+
+}  // namespace
 
 int main(int argc, char **argv) {
     using namespace tavrolin::cli;
@@ -45,11 +82,11 @@ int main(int argc, char **argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &e) {
-        return app.exit(e);
+        return answer(app, e);
     } catch (const CLI::CallForAllHelp &e) {
-        return app.exit(e);
+        return answer(app, e);
     } catch (const CLI::CallForVersion &e) {
-        return app.exit(e);
+        return answer(app, e);
     } catch (const CLI::ParseError &e) {
         // Named after the subcommand whose options were wrong, when one was chosen.
         std::string who = "tavrolin";
@@ -60,7 +97,7 @@ int main(int argc, char **argv) {
         return STATUS_USAGE;
     }
     for (const Command &c : commands)
-        if (c.app->parsed()) return c.run();
+        if (c.app->parsed()) return flushed(c.run());
     // Only global options: the classic run, on the threads asked for (0: one a core).
     return MAIN(global.threads);
 }

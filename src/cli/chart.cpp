@@ -14,6 +14,7 @@
 #include "COMMON.h"
 #include "DATAPATH.h"
 #include "ELEMFILE.h"
+#include "EPOCHNOTE.h"
 #include "FINDERCHART.h"
 #include "LIGHTCURVE.h"
 #include "SKYDATA.h"
@@ -137,6 +138,9 @@ int run_chart(const ChartArgs &a) {
 
     if (!a.light_curve.empty() && track.marks.size() < 2)
         return usage_error(SUB, "--light-curve needs two dates or more (--to after --from)");
+    if (file.has_epoch)
+        if (const auto note = epoch_warning(file.epoch_jd, jd0, track.marks.back().jd, a.elements))
+            std::fprintf(stderr, "%s\n", note->c_str());
 
     SkyData data;
     if (!load_sky_data(find_data_file("STARS.BIN"), find_data_file("CONSTELL.DAT"),

@@ -137,7 +137,7 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
     // Scripts read the table on standard output and the left-out line beside it.
     if (a.format != Format::text) std::fprintf(stderr, "%s\n", out::left_out_line(table).c_str());
     if (!a.html.empty()) {
-        const int page = write_tonight_page(a.html, table, comets, epoch, a.local);
+        const int page = write_tonight_page(a.html, table, comets, epoch, a.local, a.elements);
         if (page != STATUS_OK) return page;
     }
     if (file.refused > 0)

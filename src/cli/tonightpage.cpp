@@ -9,6 +9,7 @@
 
 #include "COMMON.h"
 #include "DATAPATH.h"
+#include "EPOCHNOTE.h"
 #include "FORMAT.h"
 #include "NIGHTPAGE.h"
 #include "SKYDATA.h"
@@ -23,8 +24,14 @@ constexpr double PAGE_DAYS = 30;
 
 int write_tonight_page(const std::string &path, const sky::TonightTable &table,
                        const std::vector<ORBITELREC> &comets, std::optional<double> epoch_jd,
-                       bool local) {
+                       bool local, const std::string &elements_label) {
     const char *sub = "tonight";
+    // The table's note covers the night; the pictures' dates reach further.
+    if (epoch_jd && !epoch_warning(*epoch_jd, table.night.window_start, table.night.window_end,
+                                   elements_label))
+        if (const auto note = epoch_warning(*epoch_jd, table.night.date_jd,
+                                            table.night.date_jd + PAGE_DAYS, elements_label))
+            std::fprintf(stderr, "%s\n", note->c_str());
     SkyData data;
     std::string error;
     if (!load_sky_data(find_data_file("STARS.BIN"), find_data_file("CONSTELL.DAT"),

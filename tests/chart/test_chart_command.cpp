@@ -64,7 +64,7 @@ int Shell(const Scratch &s, const std::string &cmd) {
 
 TEST(ChartCommand, WellFormedSvgThatRenders) {
     Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
-    Outcome r = Chart(s, "chart 24P --from 2026-03-01 --light-curve lc.svg -o chart.svg");
+    Outcome r = Chart(s, "chart 24P --from 2026-12-10 --light-curve lc.svg -o chart.svg");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
@@ -173,9 +173,9 @@ TEST(ChartCommand, ChoosesTheComet) {
         const char *out, *err;
     };
     const Case cases[] = {
-        {"chart 24p --from 2026-03-01 --to 2026-03-02", 0, "Comet 24P (Schaumasse)", ""},
-        {"chart SCHAUMASSE --from 2026-03-01 --to 2026-03-02", 0, "Comet 24P (Schaumasse)", ""},
-        {"chart c2021s3 --from 2024-03-01 --to 2024-03-02", 0, "Comet C2021S3 (PANSTARRS)", ""},
+        {"chart 24p --from 2026-12-01 --to 2026-12-02", 0, "Comet 24P (Schaumasse)", ""},
+        {"chart SCHAUMASSE --from 2026-12-01 --to 2026-12-02", 0, "Comet 24P (Schaumasse)", ""},
+        {"chart c2021s3 --from 2027-03-01 --to 2027-03-02", 0, "Comet C2021S3 (PANSTARRS)", ""},
         {"chart PanStarrs --from 2024-03-01", 2, "",
          "tavrolin chart: several comets are named \"PanStarrs\": C2021S3, C2017K2, C2022N2; "
          "give the designation\n"},
@@ -192,6 +192,37 @@ TEST(ChartCommand, ChoosesTheComet) {
             EXPECT_EQ(r.out, "") << c.args;
         }
         EXPECT_EQ(r.err, c.err) << c.args;
+    }
+}
+
+// Dates far from the elements' epoch (the shipped file's is 2027.0101) are noted once on
+// standard error, with the command that renews the file asked for; the chart is still drawn.
+TEST(ChartCommand, NotesElementsFarFromTheirEpoch) {
+    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}, {"OLD.DAT", SHIPPED("COMET.DAT")},
+               {"NOEPOCH.DAT", harness::kHeading + harness::kAlpha}});
+    const std::string note =
+        "the elements osculate at 2027.0101 and the dates reach 212 days from it, so the "
+        "planets' pull may move the comets by arcminutes; renew them with 'tavrolin advance "
+        "--epoch 2027.0701 -o ";
+    struct Case {
+        const char *args;
+        std::string err;  // the whole of standard error
+    };
+    const Case cases[] = {
+        {"chart 24P --from 2026-06-20 --to 2027-07-15", ""},  // 195 days each side
+        {"chart 24P --from 2027-06-01 --to 2027-08-01",
+         "COMET.DAT: " + note + "COMET.DAT' (or import fresh MPC elements with 'tavrolin import "
+                                "--epoch 2027.0701 -o COMET.DAT CometEls.txt').\n"},
+        {"chart 24P --from 2027-06-01 --to 2027-08-01 --light-curve lc.svg --elements OLD.DAT",
+         "OLD.DAT: " + note + "OLD.DAT OLD.DAT' (or import fresh MPC elements with 'tavrolin "
+                              "import --epoch 2027.0701 -o OLD.DAT CometEls.txt').\n"},
+        {"chart alpha --from 2035-01-01 --elements NOEPOCH.DAT", ""},  // no epoch known
+    };
+    for (const Case &c : cases) {
+        const Outcome r = Chart(s, c.args);
+        EXPECT_EQ(r.status, 0) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err, c.err) << c.args;
+        EXPECT_NE(r.out.find("</svg>"), std::string::npos) << c.args;
     }
 }
 

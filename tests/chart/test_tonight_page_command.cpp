@@ -62,6 +62,41 @@ TEST(TonightPage, PageBesideTheTable) {
     EXPECT_EQ(std::system(cmd.c_str()), 0) << READFILE(s.dir() + "/lint.txt").substr(0, 2000);
 }
 
+// The pictures reach 30 days past the night: the note on the elements' age (the shipped
+// file's epoch is 2027.0101) is given once, for the night when it is far already, else for the
+// pictures when they reach far.
+TEST(TonightPage, NotesTheElementsAgeOnce) {
+    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}, {"E.DAT", SHIPPED("COMET.DAT")}});
+    struct Case {
+        const char *date, *elements;
+        const char *plain_note;  // the start of the table's own note, "" none
+        const char *page_note;   // the start of the note with the page
+    };
+    const Case cases[] = {
+        {"2027-05-01", "COMET.DAT", "", ""},
+        {"2027-07-01", "E.DAT", "",
+         "E.DAT: the elements osculate at 2027.0101 and the dates reach 211 days from it, so "
+         "the planets' pull may move the comets by arcminutes; renew them with 'tavrolin "
+         "advance --epoch 2027.0716 -o E.DAT E.DAT'"},
+        {"2027-08-15", "COMET.DAT",
+         "COMET.DAT: the elements osculate at 2027.0101 and the dates reach 227 days from it",
+         "COMET.DAT: the elements osculate at 2027.0101 and the dates reach 227 days from it"},
+    };
+    for (const Case &c : cases) {
+        const std::string night = std::string("tonight --site 52.37,4.89 --max-mag 13 --date ") +
+                                  c.date + " --elements " + c.elements;
+        const Outcome plain = Tavrolin(s, night);
+        const Outcome r = Tavrolin(s, night + " --html night.html");
+        ASSERT_EQ(plain.status, 0) << c.date << ": " << plain.err;
+        ASSERT_EQ(r.status, 0) << c.date << ": " << r.err;
+        EXPECT_EQ(plain.err.rfind(c.plain_note, 0), 0u) << c.date << ": " << plain.err;
+        EXPECT_EQ(r.err.rfind(c.page_note, 0), 0u) << c.date << ": " << r.err;
+        EXPECT_EQ(COUNT(plain.err, "osculate"), *c.plain_note ? 1 : 0) << c.date;
+        EXPECT_EQ(COUNT(r.err, "osculate"), *c.page_note ? 1 : 0) << c.date;
+        EXPECT_EQ(r.out, plain.out) << c.date;
+    }
+}
+
 TEST(TonightPage, PageThatCannotBeWritten) {
     Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
     const Outcome r = Tavrolin(s, std::string(kNight) + " --html /nonexistent/night.html");

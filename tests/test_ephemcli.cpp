@@ -297,7 +297,7 @@ TEST(EphemCli, TextLabelsSubDayRowsWithTheirTime) {
     const std::vector<std::string> h = LINES(hours.out), d = LINES(days.out);
     EXPECT_EQ(h[0], "Ephemeris of 2P Encke (COMET.DAT, elements of epoch 2027-01-01)");
     EXPECT_EQ(h[1].rfind("From 52.370\xC2\xB0 N, 4.890\xC2\xB0 E, 0 m:", 0), 0u) << h[1];
-    EXPECT_EQ(d[1].rfind("Astrometric R.A. and Dec. J2000.0", 0), 0u) << d[1];
+    EXPECT_EQ(d[1].rfind("Geocentric astrometric R.A. and Dec. J2000.0", 0), 0u) << d[1];
     // Heading, rule, 30 rows after the header lines.
     ASSERT_EQ(h.size(), 6u + 30u);
     ASSERT_EQ(d.size(), 5u + 30u);

@@ -196,7 +196,13 @@ TEST(EphemWriters, Text) {
     const std::vector<std::string> l = lines_of(os.str());
     ASSERT_EQ(l.size(), 8u);
     EXPECT_EQ(l[0], "Ephemeris of 24P Schaumasse (COMET.DAT, elements of epoch 2026-11-21)");
-    EXPECT_EQ(l[1].rfind("From 52.370\xC2\xB0 N, 4.890\xC2\xB0 E, 0 m: ", 0), 0u) << l[1];
+    EXPECT_EQ(l[1].rfind("From 52.370\xC2\xB0 N, 4.890\xC2\xB0 E, 0 m: topocentric apparent "
+                         "altitude and azimuth",
+                         0),
+              0u)
+        << l[1];
+    // The place is the geocentre's even with a site: only the altitude and azimuth are the site's.
+    EXPECT_EQ(l[2].rfind("Geocentric astrometric R.A. and Dec. J2000.0; ", 0), 0u) << l[2];
     EXPECT_EQ(l[3], "");
     EXPECT_EQ(l[4].rfind("Time ", 0), 0u) << l[4];
     // The figures right-aligned under their headings.

@@ -349,7 +349,9 @@ TEST(EphemCli, OutputFile) {
     EXPECT_EQ(bad.err, "tavrolin ephem: no/such/folder/t.csv: No such file or directory\n");
     const RunResult full = dir.RUNARGS("ephem 24P -o /dev/full", "");
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, "tavrolin ephem: /dev/full: the table could not be written\n");
+    EXPECT_EQ(full.err,
+              "tavrolin ephem: /dev/full: the table could not be written: No space left on "
+              "device\n");
 }
 
 TEST(EphemCli, Errors) {

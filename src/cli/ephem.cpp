@@ -129,6 +129,7 @@ int run_ephem(const EphemArgs &a) {
         if (!file_out) return failure(sub, a.output + ": " + std::strerror(errno));
     }
     std::ostream &os = a.output.empty() ? std::cout : file_out;
+    errno = 0;  // a failed write through the stream leaves its reason here
     switch (a.format) {
         case Format::text:
             out::write_ephem_text(os, table);
@@ -142,9 +143,11 @@ int run_ephem(const EphemArgs &a) {
     }
     os.flush();
     if (file_out.is_open()) file_out.close();
+    const int written = errno;
     if (!os || (!a.output.empty() && file_out.fail()))
         return failure(sub, (a.output.empty() ? std::string("standard output") : a.output) +
-                                ": the table could not be written");
+                                ": the table could not be written: " +
+                                std::strerror(written != 0 ? written : EIO));
     if (made < count)
         return failure(
             sub,

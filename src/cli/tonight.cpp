@@ -3,9 +3,11 @@
 // element file, calls the observer's layer and picks the writer; it holds no astronomy.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -121,6 +123,7 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
                                             a.elements))
             std::fprintf(stderr, "%s\n", note->c_str());
 
+    errno = 0;  // a failed write through the stream leaves its reason here
     switch (a.format) {
         case Format::text:
             out::write_tonight_text(std::cout, table, a.local);
@@ -133,7 +136,10 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
             break;
     }
     std::cout.flush();
-    if (!std::cout) return failure(sub, "the table could not be written to standard output");
+    const int written = errno;
+    if (!std::cout)
+        return failure(sub, std::string("the table could not be written to standard output: ") +
+                                std::strerror(written != 0 ? written : EIO));
     // Scripts read the table on standard output and the left-out line beside it.
     if (a.format != Format::text) std::fprintf(stderr, "%s\n", out::left_out_line(table).c_str());
     if (!a.html.empty()) {

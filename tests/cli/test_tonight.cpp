@@ -283,7 +283,9 @@ TEST(TonightCli, FileProblemsNameTheFileAndLine) {
     // Standard output that cannot be written.
     r = f.run(std::string(kNight), "", "/dev/full");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("could not be written"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err,
+              "tavrolin tonight: the table could not be written to standard output: No space "
+              "left on device\n");
 }
 
 // The element file found as the data files are: the current folder first, then TAVROLIN_DATA.

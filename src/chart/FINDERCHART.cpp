@@ -458,10 +458,14 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
     std::string enc = "Deep-sky objects within " + fmt("%.1f", res.encounter_radius_deg) +
                       "\xC2\xB0 of the track: ";
     if (res.encounters.empty()) enc += "none";
+    std::vector<double> enc_jds;
     for (size_t k = 0; k < res.encounters.size() && k < 6; ++k)
+        enc_jds.push_back(res.encounters[k].jd);
+    const std::vector<std::string> enc_dates =
+        caption_dates(enc_jds, marks.front().jd, marks.back().jd);
+    for (size_t k = 0; k < enc_jds.size(); ++k)
         enc += (k ? ", " : "") + res.encounters[k].name + " " +
-               fmt("%.1f", res.encounters[k].sep_deg) + "\xC2\xB0 on " +
-               day_month(res.encounters[k].jd, false);
+               fmt("%.1f", res.encounters[k].sep_deg) + "\xC2\xB0 on " + enc_dates[k];
     if (res.encounters.size() > 6)
         enc += " and " + std::to_string(res.encounters.size() - 6) + " more";
     cap.push_back(enc);
@@ -691,6 +695,11 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
     const double spacing = mk.size() > 1 ? page_len / (mk.size() - 1) : 0;
     std::vector<double> jds;
     for (const TrackPoint &p : marks) jds.push_back(p.jd);
+    std::vector<bool> in_field;
+    for (const TrackPoint &p : marks) {
+        Point q;
+        in_field.push_back(project(proj, p.ra_deg, p.dec_deg, &q) && inside_frame(q));
+    }
     const double span = marks.back().jd - marks.front().jd;
     const std::string la =
         std::string("font-size=\"10\" fill=\"") + c.label + "\" class=\"tick-label\"";
@@ -724,7 +733,21 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
                 if (kept.empty() || std::hypot(mk[t.mark].x - mk[kept.back()].x,
                                                mk[t.mark].y - mk[kept.back()].y) >= 36)
                     kept.push_back(t.mark);
-            labels = label_texts(jds, kept);
+            // Only the labels in the field are seen, so the year and month go on those: a
+            // label where the track comes back into the field names its year again.
+            std::vector<size_t> seen;
+            std::vector<bool> fresh;
+            size_t last_seen = 0;
+            for (size_t k : kept) {
+                if (!in_field[k]) continue;
+                bool back = false;
+                for (size_t j = last_seen; !seen.empty() && j < k && !back; ++j)
+                    back = !in_field[j];
+                seen.push_back(k);
+                fresh.push_back(back);
+                last_seen = k;
+            }
+            labels = label_texts(jds, seen, fresh);
             if (3 * kept.size() >= 2 * all.size() || rule == LabelRule::yearly) break;
             rule = sparser(rule);
         }

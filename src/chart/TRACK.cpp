@@ -137,6 +137,27 @@ LabelRule sparser(LabelRule rule) {
 
 std::vector<TickLabel> label_texts(const std::vector<double> &marks,
                                    const std::vector<size_t> &at) {
+    return label_texts(marks, at, std::vector<bool>(at.size(), false));
+}
+
+std::vector<std::string> caption_dates(const std::vector<double> &jds, double first_jd,
+                                       double last_jd) {
+    int y0, y1, m, d;
+    calendar(first_jd, &y0, &m, &d);
+    calendar(last_jd, &y1, &m, &d);
+    std::vector<std::string> out;
+    int last_y = 0;
+    for (size_t i = 0; i < jds.size(); ++i) {
+        int y;
+        calendar(jds[i], &y, &m, &d);
+        out.push_back(day_month(jds[i], y0 != y1 && (i == 0 || y != last_y)));
+        last_y = y;
+    }
+    return out;
+}
+
+std::vector<TickLabel> label_texts(const std::vector<double> &marks, const std::vector<size_t> &at,
+                                   const std::vector<bool> &fresh) {
     std::vector<TickLabel> out;
     int last_y = 0, last_m = 0;
     for (size_t i = 0; i < at.size(); ++i) {
@@ -144,7 +165,7 @@ std::vector<TickLabel> label_texts(const std::vector<double> &marks,
         calendar(marks[at[i]], &y, &m, &d);
         TickLabel t;
         t.mark = at[i];
-        if (i == 0 || y != last_y)
+        if (i == 0 || y != last_y || (i < fresh.size() && fresh[i]))
             t.text = day_month(marks[at[i]], true);
         else if (m != last_m)
             t.text = day_month(marks[at[i]], false);

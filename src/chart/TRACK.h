@@ -78,5 +78,16 @@ std::vector<TickLabel> tick_labels(const std::vector<double> &marks, LabelRule r
 // first with the year, one in another month than the label before it with the month (and the
 // year when that changes), the others day numbers.
 std::vector<TickLabel> label_texts(const std::vector<double> &marks, const std::vector<size_t> &at);
+// The same, with labels that a reader meets afresh (fresh[i] true for at[i], e.g. where the
+// track comes back into the field) written as a first one is, with the year.
+//   fresh  one flag for each of at
+std::vector<TickLabel> label_texts(const std::vector<double> &marks, const std::vector<size_t> &at,
+                                   const std::vector<bool> &fresh);
+
+// The dates of a list (Julian dates, ascending) as a caption writes them: "23 Dec", and
+// "23 Dec 2026" for the first and where the year changes when first_jd .. last_jd (the
+// span the caption states) runs into another year.
+std::vector<std::string> caption_dates(const std::vector<double> &jds, double first_jd,
+                                       double last_jd);
 
 }  // namespace tavrolin

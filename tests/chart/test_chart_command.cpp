@@ -226,6 +226,34 @@ TEST(ChartCommand, NotesElementsFarFromTheirEpoch) {
     }
 }
 
+// A chart over two years: the dates say their year where it changes, in the labels along the
+// track (also where the track comes back into the field, after months outside it), in the
+// caption and on the light curve. 12P passed perihelion on 2024 Apr 20.
+TEST(ChartCommand, DatesOverYearsNameTheirYear) {
+    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
+    const Outcome r =
+        Chart(s, "chart 12P --from 2023-06-01 --to 2024-12-31 --light-curve lc.svg -o c.svg");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string svg = READFILE(s.dir() + "/c.svg");
+    std::string labels;
+    const std::string mark = "class=\"tick-label\">";
+    for (size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
+        const size_t b = at + mark.size();
+        labels += (labels.empty() ? "" : "|") + svg.substr(b, svg.find('<', b) - b);
+    }
+    // March to August 2024 lie outside the field; no label of theirs is written.
+    EXPECT_EQ(labels, "1 Jun 2023|1 Aug|1 Nov|1 Jan 2024|1 Feb|1 Mar|1 Sep 2024|1 Oct|1 Nov|1 Dec");
+    const std::string caption = Caption(svg);
+    EXPECT_NE(caption.find("NGC 6888 0.4\xC2\xB0 on 12 Jan 2024, IC 4996 0.4\xC2\xB0 on 13 Jan,"),
+              std::string::npos)
+        << caption;
+    EXPECT_NE(caption.find("NGC 5139 0.1\xC2\xB0 on 23 Sep,"), std::string::npos) << caption;
+    EXPECT_NE(READFILE(s.dir() + "/lc.svg").find(">perihelion 20 Apr 2024<"), std::string::npos);
+    // Within one year the caption's dates stay short.
+    const Outcome one = Chart(s, "chart 12P --from 2024-01-01 --to 2024-02-15");
+    EXPECT_NE(Caption(one.out).find(" on 12 Jan,"), std::string::npos) << Caption(one.out);
+}
+
 // A record of the element file that cannot be read is named on standard error; the chart of
 // the comet asked for is still drawn.
 TEST(ChartCommand, NamesTheRecordsItSkips) {

@@ -147,4 +147,43 @@ TEST(Track, DateTexts) {
     EXPECT_EQ(tavrolin::day_month(Jd(2027, 9, 30), false), "30 Sep");
 }
 
+// Dates in a caption carry the year only when the stated span runs into another year: then
+// the first and each one in a new year.
+TEST(Track, CaptionDatesNameTheYearWhereItChanges) {
+    struct Case {
+        const char *what;
+        double first, last;
+        std::vector<double> jds;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"within a year", Jd(2026, 3, 1), Jd(2026, 12, 31), {Jd(2026, 3, 5), Jd(2026, 9, 23)},
+         {"5 Mar", "23 Sep"}},
+        {"across a year",
+         Jd(2023, 6, 1),
+         Jd(2024, 12, 31),
+         {Jd(2024, 1, 12), Jd(2024, 1, 13), Jd(2024, 9, 23)},
+         {"12 Jan 2024", "13 Jan", "23 Sep"}},
+        {"a year change inside the list",
+         Jd(2023, 6, 1),
+         Jd(2025, 2, 1),
+         {Jd(2023, 9, 1), Jd(2023, 12, 31), Jd(2024, 1, 1), Jd(2024, 9, 1), Jd(2025, 1, 2)},
+         {"1 Sep 2023", "31 Dec", "1 Jan 2024", "1 Sep", "2 Jan 2025"}},
+        {"nothing", Jd(2023, 6, 1), Jd(2024, 6, 1), {}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tavrolin::caption_dates(c.jds, c.first, c.last), c.texts) << c.what;
+}
+
+// A label met afresh (where the track comes back into the field) is written as a first one.
+TEST(Track, FreshLabelsCarryTheYear) {
+    std::vector<double> marks;
+    for (double jd = Jd(2026, 8, 1); jd <= Jd(2026, 11, 1); jd += 1) marks.push_back(jd);
+    const std::vector<size_t> at = {0, 31, 61, 92};  // 1 Aug, 1 Sep, 1 Oct, 1 Nov
+    std::vector<std::string> texts;
+    for (const auto &t : tavrolin::label_texts(marks, at, {false, false, true, false}))
+        texts.push_back(t.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"1 Aug 2026", "1 Sep", "1 Oct 2026", "1 Nov"}));
+}
+
 }  // namespace

@@ -207,8 +207,8 @@ TEST(Cli, ProgramAnswers) {
 // on every level.
 TEST(Cli, AnswersThatCannotBeWrittenFail) {
     const std::string err = std::string(TAVROLIN_BIN_DIR) + "/test_cli_full.err";
-    for (const char *args : {"--help", "--version", "tonight --help", "ephem --help",
-                             "--threads 2 import --help"}) {
+    for (const char *args :
+         {"--help", "--version", "tonight --help", "ephem --help", "--threads 2 import --help"}) {
         const std::string cmd =
             std::string(TAVROLIN_EXE) + " " + args + " </dev/null >/dev/full 2>" + err;
         const int rc = std::system(cmd.c_str());

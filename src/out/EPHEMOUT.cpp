@@ -120,10 +120,10 @@ void write_ephem_text(std::ostream &os, const EphemTable &t) {
     os << ")\n";
     if (t.site)
         os << "From " << site_text(t.site->lat_deg, t.site->lon_deg, t.site->height_m)
-           << ": topocentric apparent altitude and azimuth (north through east), air mass, altitudes of the "
-              "Sun and the Moon\n";
-    os << "Geocentric astrometric R.A. and Dec. J2000.0; r and \xCE\x94 in AU; motion on the sky in "
-          "\xE2\x80\xB3/min, position angle from north through east; times UTC\n\n";
+           << ": topocentric apparent altitude and azimuth (north through east), air mass, "
+              "altitudes of the Sun and the Moon\n";
+    os << "Geocentric astrometric R.A. and Dec. J2000.0; r and \xCE\x94 in AU; motion on the sky "
+          "in \xE2\x80\xB3/min, position angle from north through east; times UTC\n\n";
     if (t.rows.empty()) {
         os << "No rows.\n";
         return;

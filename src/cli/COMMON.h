@@ -57,6 +57,10 @@ bool resolve_site(const std::string &option, SiteOption *site, std::string *erro
 // Returns false with a one-line reason in *error.
 bool parse_date(const std::string &text, double *jd_utc, bool *has_time, std::string *error);
 
+// 10000 January 1, 0h UTC, as a Julian date: times are written with four-digit years, so
+// none may reach it.
+constexpr double kYear10000Jd = 5373484.5;
+
 // The current instant as a UTC Julian date, from the system clock.
 double now_jd_utc();
 

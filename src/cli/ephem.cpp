@@ -26,8 +26,6 @@ namespace {
 
 // The most rows one command writes (a year at one-minute steps is 525,960).
 constexpr long kMaxRows = 1000000;
-// 10000 January 1, 0h UTC: the rows' times are written with four-digit years.
-constexpr double kYear10000Jd = 5373484.5;
 
 struct EphemArgs {
     std::string desig;

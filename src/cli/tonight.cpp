@@ -72,6 +72,17 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
     bool has_time = false;
     if (!a.date.empty() && !parse_date(a.date, &when, &has_time, &error))
         return usage_error(sub, error);
+    const sky::Night night = a.date.empty() ? sky::night_at(site, now_jd_utc(), a.twilight)
+                             : has_time     ? sky::night_at(site, when, a.twilight)
+                                            : sky::night_of_date(site, when, a.twilight);
+    // The times are written with four-digit years: the last one the night shows (the end of
+    // its dark time, of a polar night's window, or a polar day's lowest Sun) must fall
+    // before 10000 January 1, 0h UTC (to the minute).
+    const double shown = night.darkness == sky::Darkness::Dark         ? night.dark_end
+                         : night.darkness == sky::Darkness::PolarNight ? night.window_end
+                                                                       : night.dark_start;
+    if (!(shown < kYear10000Jd - 0.5 / 1440))
+        return usage_error(sub, "--date " + a.date + ": the night would run past the year 9999");
 
     const std::string path = elements_path(a.elements);
     ElementFile file;
@@ -90,9 +101,6 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
         if (r.el.DESIG[0] != '/' && r.el.DESIG[1] != '/') comets.push_back(r.el);
     if (comets.empty()) return failure(sub, path + ": no comet could be read from it");
 
-    const sky::Night night = a.date.empty() ? sky::night_at(site, now_jd_utc(), a.twilight)
-                             : has_time     ? sky::night_at(site, when, a.twilight)
-                                            : sky::night_of_date(site, when, a.twilight);
     sky::TonightOptions opt;
     opt.max_mag = a.max_mag;
     opt.min_alt_deg = a.min_alt;

@@ -229,6 +229,10 @@ TEST(TonightCli, UsageErrorsGiveStatus2AndOneLine) {
         {"--site", "", "--site"},
         {"--site 52,5 --date 2026-02-30", "", "2026-02-30"},
         {"--site 52,5 --date 23.12.2026", "", "2026-12-23 or 2026.1223"},
+        {"--site 52,4 --date 9999-12-31", "",
+         "--date 9999-12-31: the night would run past the year 9999"},
+        {"--site 52,4 --date 9999-12-31T23:00", "", "past the year 9999"},
+        {"--site 52,4 --date 9999.1231 --twilight civil", "", "past the year 9999"},
         {"--site 52,5 --no-such-option", "", "--no-such-option"},
         {"--site 52,5 --twilight dusk", "", "\"dusk\" is none of civil, nautical, astronomical"},
         {"--site 52,5 --format xml", "", "\"xml\" is none of text, csv, json"},
@@ -355,6 +359,22 @@ TEST(TonightCli, HelpOnEveryLevel) {
         for (const char *opt : {"--site", "--date", "--max-mag", "--min-alt", "--twilight",
                                 "--format", "--elements", "--local"})
             EXPECT_NE(r.out.find(opt), std::string::npos) << args << " " << opt;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The last nights before the year 10000: a night whose times stay in 9999 is given, one that
+// would reach 10000 is refused (see the usage errors).
+TEST(TonightCli, TheLastNightsOfTheYear9999) {
+    const Folder f;
+    for (const char *args : {"--site 52,4 --date 9999-12-30", "--site 10,170 --date 9999-12-31"}) {
+        const Ran r = f.run(std::string("tonight ") + args + " --format csv");
+        EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+        EXPECT_EQ(r.out.find("10000-"), std::string::npos) << args << ": " << r.out;
+        EXPECT_EQ(lines_of(r.out).at(0), kHeader) << args;
     }
 }
 

@@ -383,6 +383,11 @@ TEST(EphemCli, Errors) {
          "tavrolin ephem: the rows would run past the year 9999\n"},
         {"ephem 24P --site 95,0", 2, nullptr},
         {"ephem 24P --format xml", 2, nullptr},
+        {"ephem 24P -o ''", 2,
+         "tavrolin ephem: --output: an empty value is not taken; leave the option out for its "
+         "default (tavrolin ephem --help lists the options)\n"},
+        {"ephem 24P --from ''", 2, nullptr},
+        {"ephem 24P --to ''", 2, nullptr},
         {"ephem", 2, nullptr},
         {"ephem 24P --elements missing.dat", 1,
          "tavrolin ephem: missing.dat: No such file or directory\n"},

@@ -165,6 +165,8 @@ TEST(Import, Refusals) {
         {"import --epoch tomorrow mpc.txt", 2, "--epoch"},
         {"import --since 2026.1301 mpc.txt", 2, "--since"},
         {"import --max-q -1 mpc.txt", 2, "--max-q"},
+        {"import -o '' mpc.txt", 2, "--output: an empty value is not taken"},
+        {"import --since '' mpc.txt", 2, "--since: an empty value is not taken"},
         {"import none.txt", 1, "cannot open none.txt"},
         {"import --epoch 2027.0101 -o nowhere/COMET.DAT mpc.txt", 1, "nowhere/COMET.DAT"},
         {"import nul.txt", 1, "not a text file"},

@@ -210,11 +210,22 @@ int select_comet(const std::vector<std::pair<std::string, std::string>> &comets,
     return -2;
 }
 
+CLI::Validator not_empty() {
+    return CLI::Validator(
+        [](const std::string &text) -> std::string {
+            return text.empty() ? "an empty value is not taken; leave the option out for its "
+                                  "default"
+                                : "";
+        },
+        "");
+}
+
 void add_elements_option(CLI::App *app, std::string *path) {
     app->add_option("--elements", *path,
                     "element file in the COMET.DAT format (found in the current folder, then "
                     "$TAVROLIN_DATA, then the installed data)")
         ->default_val("COMET.DAT")
+        ->check(not_empty())
         ->type_name("FILE");
 }
 
@@ -223,6 +234,7 @@ void add_site_option(CLI::App *app, std::string *site) {
                     "observing site LAT,LON[,HEIGHT]: decimal degrees, north and east positive, "
                     "metres (default: $TAVROLIN_SITE)")
         ->type_name("LAT,LON[,H]")
+        ->check(not_empty())
         ->allow_extra_args(false);
 }
 

@@ -78,6 +78,10 @@ std::string iso_minute(double jd_utc);
 int select_comet(const std::vector<std::pair<std::string, std::string>> &comets,
                  const std::string &desig, std::string *error);
 
+// A check for options whose value is a text: an empty one (as --date '' gives) is refused,
+// not taken as the option left out.
+CLI::Validator not_empty();
+
 // The common options, added to a subcommand with their help texts and defaults.
 void add_elements_option(CLI::App *app, std::string *path);  // --elements FILE (COMET.DAT)
 void add_site_option(CLI::App *app, std::string *site);      // --site LAT,LON[,HEIGHT]

@@ -139,13 +139,16 @@ Command add_advance(CLI::App &parent, const GlobalOptions &global) {
     app->add_option("--epoch", args->epoch,
                     "the new epoch, a date (0h TT): 2027-01-01 or 2027.0101")
         ->required()
+        ->check(not_empty())
         ->type_name("DATE");
     app->add_option("FILE", args->file,
                     "the element file (default: --elements, else the COMET.DAT the run reads)")
+        ->check(not_empty())
         ->type_name("FILE");
     add_elements_option(app, &args->elements);
     app->add_option("-o,--output", args->output,
                     "write the new file here (whole or not at all); default: standard output")
+        ->check(not_empty())
         ->type_name("FILE");
     return Command{app, [args, app, &global] { return run_advance(*args, app, global); }};
 }

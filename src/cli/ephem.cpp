@@ -175,9 +175,11 @@ Command add_ephem(CLI::App &parent, const GlobalOptions &global) {
     app->add_option("--from", args->from,
                     "first row, UTC: 2026-12-23, 2026.1223 or 2026-12-23T18:40 (default: now, "
                     "rounded down to the step)")
+        ->check(not_empty())
         ->type_name("DATE[THH:MM]");
     app->add_option("--to", args->to,
                     "last row, UTC, included when it falls on a step (default: 30 rows)")
+        ->check(not_empty())
         ->type_name("DATE[THH:MM]");
     app->add_option("--step", args->step,
                     "time between rows: 1d, 6h, 10m, 90min, 2w, or days (default 1d)")
@@ -187,6 +189,7 @@ Command add_ephem(CLI::App &parent, const GlobalOptions &global) {
     app->add_option("-o,--output", args->output,
                     "write the table to FILE (default: standard "
                     "output)")
+        ->check(not_empty())
         ->type_name("FILE");
     add_elements_option(app, &args->elements);
     return Command{app, [args]() { return run_ephem(*args); }};

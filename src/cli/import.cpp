@@ -259,13 +259,17 @@ Command add_import(CLI::App &parent, const GlobalOptions &global) {
         "turn the MPC's one-line comet elements (CometEls.txt) into a COMET.DAT; with --epoch "
         "carry every comet from its own epoch to that one with the pull of the planets");
     app->add_option("FILE", args->file, "the MPC's lines (default: standard input)")
+        ->check(not_empty())
         ->type_name("FILE");
     app->add_option("--epoch", args->epoch,
                     "carry the elements to this epoch, a date (0h TT): 2027-01-01 or 2027.0101")
+        ->check(not_empty())
         ->type_name("DATE");
     app->add_option("--since", args->since, "keep comets whose perihelion is on or after DATE")
+        ->check(not_empty())
         ->type_name("DATE");
     app->add_option("--until", args->until, "keep comets whose perihelion is on or before DATE")
+        ->check(not_empty())
         ->type_name("DATE");
     app->add_option("--max-q", args->max_q, "keep comets whose perihelion distance is at most AU")
         ->check(CLI::PositiveNumber)
@@ -274,6 +278,7 @@ Command add_import(CLI::App &parent, const GlobalOptions &global) {
         ->type_name("MAG");
     app->add_option("-o,--output", args->output,
                     "write the file here (whole or not at all); default: standard output")
+        ->check(not_empty())
         ->type_name("FILE");
     return Command{app, [args, app] { return run_import(*args, app); }};
 }

@@ -180,6 +180,7 @@ Command add_tonight(CLI::App &parent, const GlobalOptions &global) {
                     "the night of this date (the local mean date of its evening), 2026-12-23 "
                     "or 2026.1223; with a UTC time (2026-12-24T02:00) the night in progress "
                     "then (default: the night in progress now, or in daytime the coming one)")
+        ->check(not_empty())
         ->type_name("DATE");
     app->add_option("--max-mag", args->max_mag,
                     "list comets not fainter than this magnitude (default 12)")
@@ -219,6 +220,7 @@ Command add_tonight(CLI::App &parent, const GlobalOptions &global) {
     app->add_option("--html", args->html,
                     "also write one self-contained HTML page: the table and each listed comet's "
                     "finder chart for the coming 30 days and its light curve")
+        ->check(not_empty())
         ->type_name("FILE.html");
     return Command{app, [args, &global]() { return run_tonight(*args, global); }};
 }

@@ -146,8 +146,8 @@ TEST(Advance, Refusals) {
          "give the element file once"},
         {"dated", "advance --epoch 2027.0101 NONE.DAT", 1, "cannot read NONE.DAT"},
         {"old", "advance --epoch 2027.0101", 1, "outside 1800-2200"},
-        {"dated", "advance --epoch 2027.0101 -o ''", 2, "--output: an empty value is not taken"},
-        {"dated", "advance --epoch ''", 2, "--epoch: an empty value is not taken"},
+        {"dated", "advance --epoch 2027.0101 -o ''", 2, "--output: the value is empty"},
+        {"dated", "advance --epoch ''", 2, "--epoch: the value is empty"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.args);

@@ -384,8 +384,8 @@ TEST(EphemCli, Errors) {
         {"ephem 24P --site 95,0", 2, nullptr},
         {"ephem 24P --format xml", 2, nullptr},
         {"ephem 24P -o ''", 2,
-         "tavrolin ephem: --output: an empty value is not taken; leave the option out for its "
-         "default (tavrolin ephem --help lists the options)\n"},
+         "tavrolin ephem: --output: the value is empty (tavrolin ephem --help lists the "
+         "options)\n"},
         {"ephem 24P --from ''", 2, nullptr},
         {"ephem 24P --to ''", 2, nullptr},
         {"ephem", 2, nullptr},

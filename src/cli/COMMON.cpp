@@ -213,9 +213,8 @@ int select_comet(const std::vector<std::pair<std::string, std::string>> &comets,
 CLI::Validator not_empty() {
     return CLI::Validator(
         [](const std::string &text) -> std::string {
-            return text.empty() ? "an empty value is not taken; leave the option out for its "
-                                  "default"
-                                : "";
+            // The words chart's own check uses.
+            return text.empty() ? "the value is empty" : "";
         },
         "");
 }

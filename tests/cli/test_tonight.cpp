@@ -240,10 +240,10 @@ TEST(TonightCli, UsageErrorsGiveStatus2AndOneLine) {
         {"--site 52,5 --min-alt 91", "", "--min-alt: 91 is outside -5 to 90"},
         {"--site 52,5 stray", "", "stray"},
         // An empty value is not the option left out.
-        {"--site 52,5 --date ''", "", "--date: an empty value is not taken"},
-        {"--site '' --date 2026-12-23", "TAVROLIN_SITE=52,5", "--site: an empty value"},
-        {"--site 52,5 --elements ''", "", "--elements: an empty value"},
-        {"--site 52,5 --html ''", "", "--html: an empty value"},
+        {"--site 52,5 --date ''", "", "--date: the value is empty"},
+        {"--site '' --date 2026-12-23", "TAVROLIN_SITE=52,5", "--site: the value is empty"},
+        {"--site 52,5 --elements ''", "", "--elements: the value is empty"},
+        {"--site 52,5 --html ''", "", "--html: the value is empty"},
     };
     for (const auto &c : cases) {
         const Ran r = f.run(std::string("tonight ") + c.args, c.env);

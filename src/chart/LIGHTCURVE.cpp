@@ -125,7 +125,8 @@ std::string draw_light_curve(const ChartComet &comet, const std::vector<TrackPoi
         svg.line({x, T}, {x, B},
                  std::string("stroke=\"") + fg +
                      "\" stroke-width=\"1\" stroke-dasharray=\"4,2\" class=\"perihelion\"");
-        svg.text({x + 4, T + 12}, "perihelion " + caption_dates({comet.peri_jd}, j0, j1)[0], "start", ta);
+        svg.text({x + 4, T + 12}, "perihelion " + caption_dates({comet.peri_jd}, j0, j1)[0],
+                 "start", ta);
     } else if (comet.peri_jd > 0) {
         title += "; perihelion " + iso_date(comet.peri_jd);
     }

@@ -27,8 +27,8 @@ int write_tonight_page(const std::string &path, const sky::TonightTable &table,
                        bool local, const std::string &elements_label) {
     const char *sub = "tonight";
     // The table's note covers the night; the pictures' dates reach further.
-    if (epoch_jd && !epoch_warning(*epoch_jd, table.night.window_start, table.night.window_end,
-                                   elements_label))
+    if (epoch_jd &&
+        !epoch_warning(*epoch_jd, table.night.window_start, table.night.window_end, elements_label))
         if (const auto note = epoch_warning(*epoch_jd, table.night.date_jd,
                                             table.night.date_jd + PAGE_DAYS, elements_label))
             std::fprintf(stderr, "%s\n", note->c_str());

@@ -198,7 +198,8 @@ TEST(ChartCommand, ChoosesTheComet) {
 // Dates far from the elements' epoch (the shipped file's is 2027.0101) are noted once on
 // standard error, with the command that renews the file asked for; the chart is still drawn.
 TEST(ChartCommand, NotesElementsFarFromTheirEpoch) {
-    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}, {"OLD.DAT", SHIPPED("COMET.DAT")},
+    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")},
+               {"OLD.DAT", SHIPPED("COMET.DAT")},
                {"NOEPOCH.DAT", harness::kHeading + harness::kAlpha}});
     const std::string note =
         "the elements osculate at 2027.0101 and the dates reach 212 days from it, so the "
@@ -211,11 +212,13 @@ TEST(ChartCommand, NotesElementsFarFromTheirEpoch) {
     const Case cases[] = {
         {"chart 24P --from 2026-06-20 --to 2027-07-15", ""},  // 195 days each side
         {"chart 24P --from 2027-06-01 --to 2027-08-01",
-         "COMET.DAT: " + note + "COMET.DAT' (or import fresh MPC elements with 'tavrolin import "
-                                "--epoch 2027.0701 -o COMET.DAT CometEls.txt').\n"},
+         "COMET.DAT: " + note +
+             "COMET.DAT' (or import fresh MPC elements with 'tavrolin import "
+             "--epoch 2027.0701 -o COMET.DAT CometEls.txt').\n"},
         {"chart 24P --from 2027-06-01 --to 2027-08-01 --light-curve lc.svg --elements OLD.DAT",
-         "OLD.DAT: " + note + "OLD.DAT OLD.DAT' (or import fresh MPC elements with 'tavrolin "
-                              "import --epoch 2027.0701 -o OLD.DAT CometEls.txt').\n"},
+         "OLD.DAT: " + note +
+             "OLD.DAT OLD.DAT' (or import fresh MPC elements with 'tavrolin "
+             "import --epoch 2027.0701 -o OLD.DAT CometEls.txt').\n"},
         {"chart alpha --from 2035-01-01 --elements NOEPOCH.DAT", ""},  // no epoch known
     };
     for (const Case &c : cases) {

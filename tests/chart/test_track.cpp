@@ -157,7 +157,10 @@ TEST(Track, CaptionDatesNameTheYearWhereItChanges) {
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {"within a year", Jd(2026, 3, 1), Jd(2026, 12, 31), {Jd(2026, 3, 5), Jd(2026, 9, 23)},
+        {"within a year",
+         Jd(2026, 3, 1),
+         Jd(2026, 12, 31),
+         {Jd(2026, 3, 5), Jd(2026, 9, 23)},
          {"5 Mar", "23 Sep"}},
         {"across a year",
          Jd(2023, 6, 1),

@@ -517,19 +517,28 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
     static const double RA_STEPS[] = {0.25, 0.5, 1.25, 2.5, 3.75, 5, 7.5, 15, 30, 45, 60, 90};
     const double dec_step = pick_step(DEC_STEPS, 9, field, 8);
     const double cosd = std::max(0.15, std::cos(res.centre_dec_deg * RAD));
-    const double ra_step =
-        full_ra ? pick_step(RA_STEPS, 12, 360, 12) : pick_step(RA_STEPS, 12, field / cosd, 8);
+    // Near a pole the field spans far more R.A. than field / cos(dec) says at its centre: the
+    // step is also kept to 12 meridians over the R.A. the field does span.
+    const double ra_step = full_ra ? pick_step(RA_STEPS, 12, 360, 12)
+                                   : std::max(pick_step(RA_STEPS, 12, field / cosd, 8),
+                                              pick_step(RA_STEPS, 12, dra_hi - dra_lo, 12));
     const std::string gridattr =
         std::string("fill=\"none\" stroke=\"") + c.grid + "\" stroke-width=\"0.6\"";
     struct GridLabel {
         Point at;
         std::string text;
         bool ra;
+        int rank;  // R.A.: 0 a whole hour, 1 a half, 2 ten minutes, 3 others; Dec 0
     };
     struct InnerLabel {
         Point at;  // the baseline point, inside the frame
         std::string text;
         const char *anchor;
+        int rank;
+    };
+    auto ra_rank = [](double ra_deg) {
+        const long minutes = std::lround(ra_deg / 15.0 * 60.0) % (24 * 60);
+        return minutes % 60 == 0 ? 0 : (minutes % 30 == 0 ? 1 : (minutes % 10 == 0 ? 2 : 3));
     };
     std::vector<GridLabel> grid_labels;
     std::vector<InnerLabel> inner_labels;
@@ -547,7 +556,7 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
             svg.polyline(pl, gridattr);
             Point at;
             if (!labelled && crossing(pl, false, FRAME_X, FRAME_Y, FRAME_Y + FRAME_SIZE, &at)) {
-                grid_labels.push_back({at, dec_text(d), false});
+                grid_labels.push_back({at, dec_text(d), false, 0});
                 labelled = true;
             }
         }
@@ -559,7 +568,7 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
             Point at;
             if (labelled) break;
             if (crossing(pl, false, right, FRAME_Y, bottom, &at)) {
-                inner_labels.push_back({{right - 3, at.y - 3}, dec_text(d), "end"});
+                inner_labels.push_back({{right - 3, at.y - 3}, dec_text(d), "end", 0});
                 labelled = true;
             } else if (crossing(pl, true, bottom, FRAME_X, right, &at) ||
                        crossing(pl, true, FRAME_Y, FRAME_X, right, &at)) {
@@ -568,7 +577,8 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
                 inner_labels.push_back(
                     {{at.x + (left_half ? 3 : -3), at.y > FRAME_Y + 1 ? bottom - 4 : FRAME_Y + 11},
                      dec_text(d),
-                     left_half ? "start" : "end"});
+                     left_half ? "start" : "end",
+                     0});
                 labelled = true;
             }
         }
@@ -578,11 +588,16 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
             for (const Point &q : pl)
                 if (inside_frame(q) && (low == nullptr || q.y > low->y)) low = &q;
             if (low != nullptr) {
-                inner_labels.push_back({{low->x, low->y + 12}, dec_text(d), "middle"});
+                inner_labels.push_back({{low->x, low->y + 12}, dec_text(d), "middle", 0});
                 labelled = true;
             }
         }
     }
+    // The pole nearer the centre, on the page; "near" when less than a field's width away.
+    const double pole_dec = res.centre_dec_deg >= 0 ? 90 : -90;
+    Point pole_at{};
+    const bool pole_near =
+        std::fabs(pole_dec - res.centre_dec_deg) < field && project(proj, 0, pole_dec, &pole_at);
     const double ra_first = std::ceil((res.centre_ra_deg + dra_lo) / ra_step) * ra_step;
     for (double a = ra_first; a <= res.centre_ra_deg + dra_hi + 1e-9; a += ra_step) {
         if (full_ra && a >= ra_first + 360 - 1e-9) break;
@@ -594,18 +609,46 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
         }
         std::vector<std::vector<Point>> pieces;
         add_pieces(proj, ra, dec, &pieces);
-        bool labelled = false;
         const double a360 = std::fmod(std::fmod(a, 360.0) + 360.0, 360.0);
+        // Where the meridian meets the frame: the bottom and the top (labels outside), else a
+        // side (labels inside; the declinations stand outside the left one).
+        struct Meet {
+            Point at;
+            int edge;  // 0 bottom, 1 top, 2 left, 3 right
+        };
+        std::vector<Meet> meets;
+        const double right = FRAME_X + FRAME_SIZE, bottom = FRAME_Y + FRAME_SIZE;
         for (const auto &pl : pieces) {
             svg.polyline(pl, gridattr);
             Point at;
-            if (!labelled &&
-                (crossing(pl, true, FRAME_Y + FRAME_SIZE, FRAME_X, FRAME_X + FRAME_SIZE, &at) ||
-                 crossing(pl, true, FRAME_Y, FRAME_X, FRAME_X + FRAME_SIZE, &at))) {
-                grid_labels.push_back({at, ra_text(a360), true});
-                labelled = true;
+            if (crossing(pl, true, bottom, FRAME_X, right, &at)) meets.push_back({at, 0});
+            if (crossing(pl, true, FRAME_Y, FRAME_X, right, &at)) meets.push_back({at, 1});
+            if (crossing(pl, false, FRAME_X, FRAME_Y + 14, bottom - 14, &at))
+                meets.push_back({at, 2});
+            if (crossing(pl, false, right, FRAME_Y + 14, bottom - 14, &at))
+                meets.push_back({at, 3});
+        }
+        if (meets.empty()) continue;
+        // Near a pole the meridians crowd together towards it and spread away from it: each is
+        // labelled where it meets the frame farthest from the pole. Elsewhere at the bottom,
+        // else the top, else a side.
+        const Meet *pick = &meets.front();
+        for (const Meet &m : meets) {
+            if (pole_near) {
+                if (std::hypot(m.at.x - pole_at.x, m.at.y - pole_at.y) >
+                    std::hypot(pick->at.x - pole_at.x, pick->at.y - pole_at.y))
+                    pick = &m;
+            } else if (m.edge < pick->edge) {
+                pick = &m;
             }
         }
+        if (pick->edge < 2)
+            grid_labels.push_back({pick->at, ra_text(a360), true, ra_rank(a360)});
+        else
+            inner_labels.push_back({{pick->edge == 2 ? FRAME_X + 3 : right - 3, pick->at.y + 3.5},
+                                    ra_text(a360),
+                                    pick->edge == 2 ? "start" : "end",
+                                    ra_rank(a360)});
     }
 
     // Constellation figures and names.
@@ -800,19 +843,46 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
              std::string("fill=\"none\" stroke=\"") + c.fg + "\" stroke-width=\"1.2\"");
     const std::string ga =
         std::string("font-size=\"10\" fill=\"") + c.fg + "\" class=\"grid-label\"";
+    std::vector<InnerLabel> placed;
     for (const GridLabel &g : grid_labels) {
         // A label at a corner would run off the page or into the other edge's labels.
         if (g.ra && (g.at.x < FRAME_X + 16 || g.at.x > FRAME_X + FRAME_SIZE - 16)) continue;
         if (!g.ra && (g.at.y < FRAME_Y + 6 || g.at.y > FRAME_Y + FRAME_SIZE - 6)) continue;
         if (g.ra)
-            svg.text({g.at.x, g.at.y < FRAME_Y + 1 ? FRAME_Y - 5 : FRAME_Y + FRAME_SIZE + 13},
-                     g.text, "middle", ga);
+            placed.push_back(
+                {{g.at.x, g.at.y < FRAME_Y + 1 ? FRAME_Y - 5 : FRAME_Y + FRAME_SIZE + 13},
+                 g.text,
+                 "middle",
+                 g.rank});
         else
-            svg.text({FRAME_X - 4, g.at.y + 3.5}, g.text, "end", ga);
+            placed.push_back({{FRAME_X - 4, g.at.y + 3.5}, g.text, "end", g.rank});
     }
-    for (const InnerLabel &g : inner_labels) svg.text(g.at, g.text, g.anchor, ga);
-    svg.text({FRAME_X + FRAME_SIZE / 2, FRAME_Y + 12}, "N", "middle", ga);
-    svg.text({FRAME_X + 8, FRAME_Y + FRAME_SIZE / 2 + 4}, "E", "middle", ga);
+    placed.insert(placed.end(), inner_labels.begin(), inner_labels.end());
+    // Where meridians crowd (towards a pole) their labels would run into each other: the
+    // declinations and the rounder R.A.s take their places first, and a label that would come
+    // within 6 units of one taken is left out.
+    const InnerLabel marks_ne[] = {{{FRAME_X + FRAME_SIZE / 2, FRAME_Y + 12}, "N", "middle", 0},
+                                   {{FRAME_X + 8, FRAME_Y + FRAME_SIZE / 2 + 4}, "E", "middle", 0}};
+    std::vector<Box> taken;
+    for (const InnerLabel &g : marks_ne) taken.push_back(text_box(g.at, g.text, g.anchor, 10));
+    std::vector<size_t> order(placed.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return placed[a].rank < placed[b].rank; });
+    std::vector<bool> keep(placed.size(), false);
+    for (size_t k : order) {
+        const Box b = text_box(placed[k].at, placed[k].text, placed[k].anchor, 10);
+        bool clear = true;
+        for (const Box &t : taken)
+            clear = clear &&
+                    (b.x1 + 6 <= t.x0 || t.x1 + 6 <= b.x0 || b.y1 + 2 <= t.y0 || t.y1 + 2 <= b.y0);
+        if (!clear) continue;
+        taken.push_back(b);
+        keep[k] = true;
+    }
+    for (size_t k = 0; k < placed.size(); ++k)
+        if (keep[k]) svg.text(placed[k].at, placed[k].text, placed[k].anchor, ga);
+    for (const InnerLabel &g : marks_ne) svg.text(g.at, g.text, g.anchor, ga);
 
     const std::string ca = std::string("font-size=\"12\" fill=\"") + c.fg + "\" class=\"caption\"";
     double y = FRAME_Y + FRAME_SIZE + 34;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -207,6 +208,93 @@ TEST(FinderChart, TracksAcrossZeroHoursAndPolesInOnePiece) {
         EXPECT_GE(res.field_deg, 5);
         EXPECT_EQ(res.svg.find("outside the field"), std::string::npos);
         EXPECT_EQ(std::count(res.svg.begin(), res.svg.end(), '\n') > 10, true);
+    }
+}
+
+struct GridText {
+    double x, y;
+    std::string anchor, text;
+};
+
+// The grid's labels of an SVG.
+std::vector<GridText> GridLabels(const std::string &svg) {
+    std::vector<GridText> out;
+    static const std::regex re(
+        "<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" text-anchor=\"([a-z]+)\"[^>]*"
+        "class=\"grid-label\">([^<]*)<");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator();
+         ++it)
+        out.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3], (*it)[4]});
+    return out;
+}
+
+// The R.A. of a label such as "4h" or "18h20m", degrees; false for a declination or N/E.
+bool LabelRa(const std::string &text, double *ra_deg) {
+    int h = 0, m = 0;
+    char tail = 0;
+    const int n = std::sscanf(text.c_str(), "%dh%dm%c", &h, &m, &tail);
+    if (n < 1 || text.find('h') == std::string::npos) return false;
+    *ra_deg = (h + (n >= 2 ? m : 0) / 60.0) * 15.0;
+    return true;
+}
+
+// Near a pole the meridians crowd towards it: their labels keep apart (none overlaps another
+// grid label, with the characters 6 units wide), there are enough of them to read the R.A.,
+// and each stands where its own meridian meets the frame's edge.
+TEST(FinderChart, GridLabelsKeepApartNearAPole) {
+    struct Case {
+        const char *what;
+        double ra0, dec0, ra1, dec1;
+        size_t min_ra_labels;
+    };
+    const Case cases[] = {
+        {"beside the south pole", 355.7, -85.0, 322.2, -87.2, 6},  // as C/2019 F1, 2021 Jul-Aug
+        {"round the north pole", 0, 80, 180, 82, 8},
+        {"at the equator", 100, 0, 104, 2, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<TrackPoint> line = Line(c.ra0, c.dec0, c.ra1, c.dec1, 50);
+        const ChartResult res = draw_finder_chart({"TST1", "Test", 10, 4, 0, ""}, line, line,
+                                                  ChartSky{}, ChartOptions{});
+        const std::vector<GridText> labels = GridLabels(res.svg);
+        struct B {
+            double x0, x1, y0, y1;
+        };
+        std::vector<B> boxes;
+        for (const GridText &g : labels) {
+            size_t chars = 0;
+            for (unsigned char ch : g.text) chars += (ch & 0xC0) != 0x80;
+            const double w = 6.0 * chars;
+            const double x0 =
+                g.anchor == "start" ? g.x : (g.anchor == "end" ? g.x - w : g.x - w / 2);
+            boxes.push_back({x0, x0 + w, g.y - 8, g.y + 2});
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_TRUE(boxes[i].x1 <= boxes[j].x0 || boxes[j].x1 <= boxes[i].x0 ||
+                            boxes[i].y1 <= boxes[j].y0 || boxes[j].y1 <= boxes[i].y0)
+                    << labels[i].text << " and " << labels[j].text;
+        size_t ra_labels = 0;
+        const double right = FRAME_X + FRAME_SIZE, bottom = FRAME_Y + FRAME_SIZE;
+        for (const GridText &g : labels) {
+            double ra;
+            if (!LabelRa(g.text, &ra)) continue;
+            ++ra_labels;
+            // The point of the edge the label names: below or above it, or beside it inside.
+            const Point edge = g.y > bottom          ? Point{g.x, bottom}
+                               : g.y < FRAME_Y       ? Point{g.x, FRAME_Y}
+                               : g.anchor == "start" ? Point{FRAME_X, g.y - 3.5}
+                                                     : Point{right, g.y - 3.5};
+            double nearest = 1e9;
+            for (double dec = -89.99; dec <= 89.99; dec += 0.002) {
+                Point q;
+                if (project(res.proj, ra, dec, &q))
+                    nearest = std::min(nearest, std::hypot(q.x - edge.x, q.y - edge.y));
+            }
+            EXPECT_LT(nearest, 1.0) << g.text;
+        }
+        EXPECT_GE(ra_labels, c.min_ra_labels);
     }
 }
 

@@ -224,3 +224,28 @@ TEST(Cli, AnswersThatCannotBeWrittenFail) {
         EXPECT_EQ(text.find('\n'), text.size() - 1) << args << ": " << text;
     }
 }
+
+// The program's own usage errors: one line that names the word or value at fault.
+TEST(Cli, UsageMessages) {
+    struct Case {
+        const char *args, *err;  // the whole of standard error
+    };
+    const Case cases[] = {
+        {"bogus x",
+         "tavrolin: \"bogus\" is no command; the commands are chart, advance, tonight, import, "
+         "ephem (tavrolin --help lists the options)\n"},
+        {"--no-such-option x",
+         "tavrolin: not expected: --no-such-option x (tavrolin --help lists the options)\n"},
+        {"--threads 0",
+         "tavrolin: --threads: 0 is not a whole number from 1 to 1024 (tavrolin --help lists the "
+         "options)\n"},
+        {"--threads 2.5",
+         "tavrolin: --threads: \"2.5\" is not a whole number from 1 to 1024 (tavrolin --help "
+         "lists the options)\n"},
+    };
+    for (const Case &c : cases) {
+        const Ran r = RunTavrolin(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+    }
+}

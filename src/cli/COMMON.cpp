@@ -210,6 +210,72 @@ int select_comet(const std::vector<std::pair<std::string, std::string>> &comets,
     return -2;
 }
 
+namespace {
+
+// The number that text holds, or a message saying it is none.
+std::string NumberOf(const std::string &text, double *v) {
+    if (!ParseNumber(text, v)) return "\"" + text + "\" is not a number";
+    return "";
+}
+
+std::string Plain(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+}  // namespace
+
+CLI::Validator number_from(double lo, double hi) {
+    return CLI::Validator(
+        [lo, hi](const std::string &text) -> std::string {
+            double v = 0;
+            std::string why = NumberOf(text, &v);
+            if (why.empty() && (v < lo || v > hi))
+                why = text + " is outside " + Plain(lo) + " to " + Plain(hi);
+            return why;
+        },
+        "");
+}
+
+CLI::Validator number_above(double lo) {
+    return CLI::Validator(
+        [lo](const std::string &text) -> std::string {
+            double v = 0;
+            std::string why = NumberOf(text, &v);
+            if (why.empty() && !(v > lo)) why = text + " is not above " + Plain(lo);
+            return why;
+        },
+        "");
+}
+
+CLI::Validator any_number() {
+    return CLI::Validator(
+        [](const std::string &text) -> std::string {
+            double v = 0;
+            return NumberOf(text, &v);
+        },
+        "");
+}
+
+CLI::Validator whole_number_from(long lo, long hi) {
+    return CLI::Validator(
+        [lo, hi](const std::string &text) -> std::string {
+            const std::string want =
+                "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+            long v = 0;
+            bool digits = !text.empty() && text.size() <= 9;
+            for (char c : text) {
+                if (!std::isdigit(static_cast<unsigned char>(c))) digits = false;
+                if (digits) v = v * 10 + (c - '0');
+            }
+            if (!digits) return "\"" + text + "\" is not " + want;
+            if (v < lo || v > hi) return text + " is not " + want;
+            return "";
+        },
+        "");
+}
+
 CLI::Validator not_empty() {
     return CLI::Validator(
         [](const std::string &text) -> std::string {

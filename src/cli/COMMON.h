@@ -82,6 +82,14 @@ int select_comet(const std::vector<std::pair<std::string, std::string>> &comets,
 // not taken as the option left out.
 CLI::Validator not_empty();
 
+// Checks of numeric options whose messages name the value and what it must be, e.g.
+// "\"abc\" is not a number", "91 is outside -5 to 90", "-1 is not above 0" (CLI11 puts the
+// option's name before them).
+CLI::Validator number_from(double lo, double hi);    // a finite number, lo <= v <= hi
+CLI::Validator number_above(double lo);              // a finite number, v > lo
+CLI::Validator any_number();                         // a finite number
+CLI::Validator whole_number_from(long lo, long hi);  // digits only, lo <= v <= hi
+
 // The common options, added to a subcommand with their help texts and defaults.
 void add_elements_option(CLI::App *app, std::string *path);  // --elements FILE (COMET.DAT)
 void add_site_option(CLI::App *app, std::string *site);      // --site LAT,LON[,HEIGHT]

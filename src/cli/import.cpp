@@ -272,9 +272,10 @@ Command add_import(CLI::App &parent, const GlobalOptions &global) {
         ->check(not_empty())
         ->type_name("DATE");
     app->add_option("--max-q", args->max_q, "keep comets whose perihelion distance is at most AU")
-        ->check(CLI::PositiveNumber)
+        ->check(number_above(0))
         ->type_name("AU");
     app->add_option("--max-h", args->max_h, "keep comets whose absolute magnitude is at most MAG")
+        ->check(any_number())
         ->type_name("MAG");
     app->add_option("-o,--output", args->output,
                     "write the file here (whole or not at all); default: standard output")

@@ -67,7 +67,7 @@ int main(int argc, char **argv) {
     app.add_option("--threads", global.threads,
                    "worker threads (default: $TAVROLIN_THREADS, else every core)")
         ->envname("TAVROLIN_THREADS")
-        ->check(CLI::Range(1u, 1024u))
+        ->check(whole_number_from(1, 1024))
         ->type_name("N");
 
     std::vector<Command> commands;
@@ -90,9 +90,35 @@ int main(int argc, char **argv) {
     } catch (const CLI::ParseError &e) {
         // Named after the subcommand whose options were wrong, when one was chosen.
         std::string who = "tavrolin";
+        const CLI::App *chosen = &app;
         for (const Command &c : commands)
-            if (c.app->parsed()) who += " " + c.app->get_name();
-        std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", who.c_str(), e.what(),
+            if (c.app->parsed()) {
+                who += " " + c.app->get_name();
+                chosen = c.app;
+            }
+        std::string what = e.what();
+        // CLI11 names --threads when its value came from the environment.
+        const std::string threads = "--threads: ";
+        bool given = false;
+        for (int k = 1; k < argc; ++k)
+            if (std::strncmp(argv[k], "--threads", 9) == 0) given = true;
+        if (what.compare(0, threads.size(), threads) == 0 && !given)
+            what = "TAVROLIN_THREADS (the default of --threads): " + what.substr(threads.size());
+        // Words left over, in the order given (CLI11's own message reverses them).
+        if (dynamic_cast<const CLI::ExtrasError *>(&e) != nullptr) {
+            const std::vector<std::string> left = app.remaining(true);
+            if (chosen == &app && !left.empty() && left[0][0] != '-') {
+                std::string names;
+                for (const Command &c : commands)
+                    names += (names.empty() ? "" : ", ") + c.app->get_name();
+                what = "\"" + left[0] + "\" is no command; the commands are " + names;
+            } else if (!left.empty()) {
+                std::string words;
+                for (const std::string &w : left) words += (words.empty() ? "" : " ") + w;
+                what = "not expected: " + words;
+            }
+        }
+        std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", who.c_str(), what.c_str(),
                      who.c_str());
         return STATUS_USAGE;
     }

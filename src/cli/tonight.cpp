@@ -41,22 +41,6 @@ struct TonightArgs {
     std::string html;  // --html FILE.html: the night's page as well
 };
 
-// A number from lo to hi, with a message that says which of the two is wrong.
-CLI::Validator number_from(double lo, double hi) {
-    return CLI::Validator(
-        [lo, hi](std::string &text) -> std::string {
-            char *end = nullptr;
-            const double v = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || !std::isfinite(v))
-                return "\"" + text + "\" is not a number";
-            if (v < lo || v > hi)
-                return text + " is outside " + CLI::detail::to_string(lo) + " to " +
-                       CLI::detail::to_string(hi);
-            return "";
-        },
-        "");
-}
-
 int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
     const char *sub = "tonight";
     SiteOption so;

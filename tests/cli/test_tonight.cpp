@@ -239,6 +239,9 @@ TEST(TonightCli, UsageErrorsGiveStatus2AndOneLine) {
         {"--site 52,5 --max-mag bright", "", "--max-mag: \"bright\" is not a number"},
         {"--site 52,5 --min-alt 91", "", "--min-alt: 91 is outside -5 to 90"},
         {"--site 52,5 stray", "", "stray"},
+        {"--site 52,5 stray more", "", "tonight: not expected: stray more (tavrolin tonight"},
+        {"--site 52,5", "TAVROLIN_THREADS=abc",
+         "TAVROLIN_THREADS (the default of --threads): \"abc\" is not a whole number"},
         // An empty value is not the option left out.
         {"--site 52,5 --date ''", "", "--date: the value is empty"},
         {"--site '' --date 2026-12-23", "TAVROLIN_SITE=52,5", "--site: the value is empty"},

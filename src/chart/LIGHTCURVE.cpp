@@ -75,19 +75,26 @@ std::string draw_light_curve(const ChartComet &comet, const std::vector<TrackPoi
         if (labels.size() <= 12 || rule == LabelRule::yearly) break;
         rule = sparser(rule);
     }
+    // Over years the axis names round years alone, at most 10 of them.
+    const bool years = rule == LabelRule::yearly;
+    if (years) labels = year_labels(jds, 10);
     // A label that would come within 12 units of the one before it (the first date just
     // before a new month) is left out, the widths taken as 6.2 units a character of the 11-unit
     // face; the texts are made again for those kept.
     std::vector<size_t> kept;
+    std::vector<TickLabel> kept_labels;
     size_t kept_chars = 0;
     for (const TickLabel &t : labels) {
         if (!kept.empty() &&
             X(jds[t.mark]) - X(jds[kept.back()]) < 6.2 * (kept_chars + t.text.size()) / 2 + 12)
             continue;
+        // Nor one that would run past the plot's right edge.
+        if (X(jds[t.mark]) + 6.2 * t.text.size() / 2 > R + 4) continue;
         kept.push_back(t.mark);
+        kept_labels.push_back(t);
         kept_chars = t.text.size();
     }
-    labels = label_texts(jds, kept);
+    labels = years ? kept_labels : label_texts(jds, kept);
     for (const TickLabel &t : labels) {
         const double x = X(jds[t.mark]);
         svg.line({x, T}, {x, B}, ga);

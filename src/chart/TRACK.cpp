@@ -140,6 +140,27 @@ std::vector<TickLabel> label_texts(const std::vector<double> &marks,
     return label_texts(marks, at, std::vector<bool>(at.size(), false));
 }
 
+std::vector<TickLabel> year_labels(const std::vector<double> &marks, size_t max_labels) {
+    // The first mark of each year.
+    std::vector<std::pair<size_t, int>> firsts;
+    int last_y = 0;
+    for (size_t k = 0; k < marks.size(); ++k) {
+        int y, m, d;
+        calendar(marks[k], &y, &m, &d);
+        if (k > 0 ? y != last_y : m == 1 && d == 1) firsts.emplace_back(k, y);
+        last_y = y;
+    }
+    static const int EVERY[] = {1, 2, 5, 10, 20, 50, 100};
+    std::vector<TickLabel> out;
+    for (int n : EVERY) {
+        out.clear();
+        for (const auto &f : firsts)
+            if (f.second % n == 0) out.push_back({f.first, std::to_string(f.second)});
+        if (out.size() <= std::max<size_t>(1, max_labels)) break;
+    }
+    return out;
+}
+
 std::vector<std::string> caption_dates(const std::vector<double> &jds, double first_jd,
                                        double last_jd) {
     int y0, y1, m, d;

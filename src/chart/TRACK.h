@@ -84,6 +84,12 @@ std::vector<TickLabel> label_texts(const std::vector<double> &marks, const std::
 std::vector<TickLabel> label_texts(const std::vector<double> &marks, const std::vector<size_t> &at,
                                    const std::vector<bool> &fresh);
 
+// Labels for an axis of many years: the year alone ("2030") at the first mark of every n-th
+// year (the years that n divides; the first mark counts when it is 1 January), n the smallest of 1,
+// 2, 5, 10, 20, 50 and 100 that gives at most max_labels (at least 1) labels over the marks (Julian
+// dates, ascending).
+std::vector<TickLabel> year_labels(const std::vector<double> &marks, size_t max_labels);
+
 // The dates of a list (Julian dates, ascending) as a caption writes them: "23 Dec", and
 // "23 Dec 2026" for the first and where the year changes when first_jd .. last_jd (the
 // span the caption states) runs into another year.

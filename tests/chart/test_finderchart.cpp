@@ -410,6 +410,41 @@ TEST(LightCurve, DateLabelsKeepApart) {
                   6.2 * (labels[k].second.size() + labels[k - 1].second.size()) / 2);
 }
 
+// Over decades the date axis names round years, few enough to keep apart, each at its own
+// 1 January, none past the plot.
+TEST(LightCurve, DecadesNameRoundYears) {
+    struct Case {
+        double days, step;
+        const char *texts;
+    };
+    const Case cases[] = {
+        {36500, 30, "2030|2040|2050|2060|2070|2080|2090|2100|2110|2120"},
+        {12400, 10, "2030|2035|2040|2045|2050|2055"},
+        {3653, 5, "2027|2028|2029|2030|2031|2032|2033|2034|2035|2036"},
+    };
+    const double mar1 = 2461100.5;  // 2026-03-01
+    const double L = 60, R = 740;   // the plot's edges on the page
+    for (const Case &c : cases) {
+        const int n = static_cast<int>(c.days / c.step) + 1;
+        std::vector<TrackPoint> t = Line(200, -20, 205, -25, n);
+        for (int k = 0; k < n; ++k) t[k].jd = mar1 + c.step * k;
+        const double j0 = t.front().jd, j1 = t.back().jd;
+        const std::string svg = draw_light_curve({"TST1", "Test", 10, 4, 0, ""}, t, false);
+        static const std::regex re("<text x=\"([0-9.]+)\"[^>]*class=\"tick-label\">([^<]*)<");
+        std::string texts;
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re);
+             it != std::sregex_iterator(); ++it) {
+            const double x = std::stod((*it)[1]);
+            const std::string text = (*it)[2];
+            texts += (texts.empty() ? "" : "|") + text;
+            const double jd = j0 + (x - L) / (R - L) * (j1 - j0);
+            EXPECT_EQ(iso_date(jd + 0.5), text + "-01-01") << x;
+            EXPECT_LE(x + 6.2 * text.size() / 2, R + 4) << text;
+        }
+        EXPECT_EQ(texts, c.texts);
+    }
+}
+
 TEST(LightCurve, MarksThePerihelionWithinTheDates) {
     std::vector<TrackPoint> t = Line(200, -20, 205, -25, 30);
     ChartComet comet{"TST1", "Test", 10, 4, t[10].jd, ""};

@@ -189,4 +189,31 @@ TEST(Track, FreshLabelsCarryTheYear) {
     EXPECT_EQ(texts, (std::vector<std::string>{"1 Aug 2026", "1 Sep", "1 Oct 2026", "1 Nov"}));
 }
 
+// An axis of many years names round years alone, as few as keep within the limit.
+TEST(Track, YearLabels) {
+    struct Case {
+        int y0, m0, y1;  // days from the 1st of month m0 of y0 to 1 January of y1
+        size_t max;
+        const char *texts;
+    };
+    const Case cases[] = {
+        {2026, 1, 2031, 10, "2026|2027|2028|2029|2030|2031"},  // a first mark on 1 Jan counts
+        {2026, 3, 2031, 10, "2027|2028|2029|2030|2031"},
+        {2026, 3, 2060, 10, "2030|2035|2040|2045|2050|2055|2060"},
+        {2026, 3, 2126, 10, "2030|2040|2050|2060|2070|2080|2090|2100|2110|2120"},
+        {2026, 3, 2126, 3, "2050|2100"},
+        {2026, 3, 2126, 0, "2100"},
+    };
+    for (const Case &c : cases) {
+        std::vector<double> marks;
+        for (double jd = Jd(c.y0, c.m0, 1); jd <= Jd(c.y1, 1, 1); jd += 1) marks.push_back(jd);
+        std::string texts;
+        for (const TickLabel &t : tavrolin::year_labels(marks, c.max)) {
+            texts += (texts.empty() ? "" : "|") + t.text;
+            EXPECT_EQ(tavrolin::iso_date(marks[t.mark]), t.text + "-01-01");
+        }
+        EXPECT_EQ(texts, c.texts) << c.y0 << "-" << c.y1 << " at most " << c.max;
+    }
+}
+
 }  // namespace

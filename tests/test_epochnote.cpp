@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "CARRY.h"
 #include "EPOCHNOTE.h"
 #include "runharness.h"
 
@@ -43,6 +44,50 @@ TEST(EpochNote, GivenBeyond200Days) {
     }
     EXPECT_EQ(tavrolin::epoch_word(2461406.5), "2027.0101");
     EXPECT_EQ(tavrolin::epoch_word(2461406.49), "2026.1231");
+}
+
+// Only epochs that advance takes are suggested: the nearest of them when it brings the dates
+// within the limit, else none (a run of 9999.1231 would otherwise suggest 10000.0102, one of
+// 1583.0101 the epoch 1583.0101).
+TEST(EpochNote, OnlyEpochsAdvanceTakes) {
+    EXPECT_EQ(tavrolin::kRenewFirstJd, tavrolin::orbit::kFirstEpochJd);
+    EXPECT_EQ(tavrolin::kRenewLastJd, tavrolin::orbit::kLastEpochJd);
+    const double y2200 = 2524593.5, y1800 = 2378496.5;
+    const double y9999 = 5373483.5;  // 9999 December 31
+    const double y1583 = 2299238.5;  // 1583 January 1
+    const double y1750 = 2360234.5;  // 1750 January 1
+    struct Case {
+        double epoch, first, last;
+        const char *says, *never;
+    };
+    const char *kFar =
+        "these dates lie too far beyond 1800-2200, the epochs that renewal "
+        "carries elements to, for any renewal to help.";
+    const Case cases[] = {
+        {kEpoch, y9999, y9999 + 30, kFar, "--epoch"},
+        {kEpoch, y1583, y1583 + 30, kFar, "--epoch"},
+        {y2200, y2200 + 36525, y2200 + 36526, kFar, "--epoch"},  // already at the last epoch
+        {kEpoch, y2200 + 30, y2200 + 60,
+         "renewal carries elements only to epochs of 1800-2200; the nearest to the dates is "
+         "2200.0101: renew them with 'tavrolin advance --epoch 2200.0101 -o COMET.DAT'",
+         "2200.0215"},
+        {kEpoch, y1800 - 10, y1800 - 1, "'tavrolin advance --epoch 1800.0101 -o COMET.DAT'",
+         "1799"},
+        {kEpoch, y2200 - 20, y2200 - 10, "'tavrolin advance --epoch 2199.1217 -o COMET.DAT'",
+         "only to epochs"},
+        // Elements whose own epoch advance refuses are sent to import.
+        {y1750, kEpoch, kEpoch + 10,
+         "import fresh MPC elements with 'tavrolin import --epoch 2027.0106 -o COMET.DAT "
+         "CometEls.txt'.",
+         "advance"},
+    };
+    for (const Case &c : cases) {
+        const auto note = tavrolin::epoch_warning(c.epoch, c.first, c.last);
+        ASSERT_TRUE(note.has_value()) << c.first;
+        EXPECT_NE(note->find(c.says), std::string::npos) << *note;
+        EXPECT_EQ(note->find(c.never), std::string::npos) << *note;
+        EXPECT_EQ(note->find('\n'), std::string::npos) << *note;
+    }
 }
 
 // What the classic run's heading gives: the note only for a heading that ends in a calendar

@@ -12,6 +12,12 @@ namespace tavrolin {
 // for 97 % of comets at 200 days from their epoch.
 constexpr double kEpochNoteDays = 200;
 
+// The epochs that 'tavrolin advance' and 'import --epoch' carry elements to: Julian dates of
+// 1800 January 1.0 and 2200 January 1.0 (the reach of the planets' series, which the orbit
+// layer holds; a test keeps the two the same).
+constexpr double kRenewFirstJd = 2378496.5;
+constexpr double kRenewLastJd = 2524593.5;
+
 // The epoch as the heading writes it, YYYY.MMDD (the day of the Julian date's calendar date,
 // UTC, fraction dropped), e.g. "2027.0101".
 std::string epoch_word(double jd);
@@ -22,6 +28,11 @@ std::string epoch_word(double jd);
 // The note is one line without line end; it names the epoch, how far the dates reach from
 // it, and the command that carries the file to an epoch in the middle of the dates (naming
 // the file as its input too unless it is "COMET.DAT", which advance reads by default).
+// Only epochs of kRenewFirstJd .. kRenewLastJd are suggested: when the middle of the dates
+// lies outside them (or is no date of four-digit years) the note says so and suggests the
+// nearest that advance takes when that brings every date within kEpochNoteDays of it, and
+// otherwise none; elements whose own epoch lies outside them are sent to import alone, which
+// advance would refuse.
 std::optional<std::string> epoch_warning(double epoch_jd, double first_jd, double last_jd,
                                          const std::string &file_label = "COMET.DAT");
 

@@ -148,6 +148,7 @@ TEST(Advance, Refusals) {
         {"old", "advance --epoch 2027.0101", 1, "outside 1800-2200"},
         {"dated", "advance --epoch 2027.0101 -o ''", 2, "--output: the value is empty"},
         {"dated", "advance --epoch ''", 2, "--epoch: the value is empty"},
+        {"heading", "advance --epoch 2027.0101", 1, "holds no comet that can be carried"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.args);
@@ -157,6 +158,7 @@ TEST(Advance, Refusals) {
         if (std::string(c.file) == "badepoch") text = "Desig Name epoch 2022.1345\n" + records;
         if (std::string(c.file) == "dated") text = kDated + records;
         if (std::string(c.file) == "old") text = "Desig epoch 1750.0101\n" + records;
+        if (std::string(c.file) == "heading") text = kDated;
         Scratch s({{"COMET.DAT", text}});
         const Ran r = Command(s, c.args);
         EXPECT_EQ(r.status, c.status) << r.err;

@@ -109,18 +109,18 @@ TEST(Import, HeadingNamesTheSharedEpoch) {
 TEST(Import, CarriesEachFromItsOwnEpoch) {
     Scratch s({{"mpc.txt", kEncke + kBorisov + kBus + kJohnson},
                {"dated.txt", kEncke + kBorisov + kBus}});
+    // Imported and then advanced, as the README has it: the file carries on.
+    ASSERT_EQ(Command(s, Tavrolin("import --epoch 2027.0101 -o ALL.DAT mpc.txt")).status, 0);
+    const Ran on = Command(s, Tavrolin("advance --epoch 2027.0601 ALL.DAT"));
+    EXPECT_EQ(on.status, 0) << on.err;
+    EXPECT_EQ(LINES(on.out).size(), 5u) << on.out;
     const Ran direct = Command(s, Tavrolin("import --epoch 2027.0101 mpc.txt"));
     ASSERT_EQ(direct.status, 0) << direct.err;
-    // C/2018 F3 has no epoch: named once, written as it stands, and the heading then names
-    // no epoch, since a later advance would carry C/2018 F3 from one it never had.
+    // C/2018 F3 has no epoch: named once and written as it stands; the heading names the new
+    // epoch all the same, so that advance can carry the file on.
     EXPECT_EQ(FirstLine(direct.out),
-              "Desig Name PeriDate(YYYY.MMDDdd) e q(AU) i Node Peri H n");
-    EXPECT_NE(direct.err.find("C2018F3 has no epoch"), std::string::npos) << direct.err;
-    EXPECT_NE(direct.err.find("1 of the comets have no epoch"), std::string::npos) << direct.err;
-    const Ran dated = Command(s, Tavrolin("import --epoch 2027.0101 dated.txt"));
-    ASSERT_EQ(dated.status, 0) << dated.err;
-    EXPECT_EQ(FirstLine(dated.out),
               "Desig Name PeriDate(YYYY.MMDDdd) e q(AU) i Node Peri H n epoch 2027.0101");
+    EXPECT_NE(direct.err.find("C2018F3 has no epoch"), std::string::npos) << direct.err;
     EXPECT_NE(
         direct.out.find("C2018F3   Johnson                  2017.08152313   1.000000   2.483172"),
         std::string::npos)
@@ -172,6 +172,8 @@ TEST(Import, Refusals) {
         {"import --epoch 2027.0101 -o nowhere/COMET.DAT mpc.txt", 1, "nowhere/COMET.DAT"},
         {"import nul.txt", 1, "not a text file"},
         {"import --since 2026-01-01 --until 2025-01-01 mpc.txt", 2, "lies after --until"},
+        {"import --max-q nan mpc.txt", 2, "--max-q"},
+        {"import --max-h -nan mpc.txt", 2, "--max-h"},
         // Nothing to write: status 1, and an element file named by -o is not emptied.
         {"import --max-q 0.1 mpc.txt", 1, "nothing written"},
         {"import --max-q 0.1 -o mpc.txt mpc.txt", 1, "left out every one"},

@@ -80,6 +80,8 @@ int run_advance(const AdvanceArgs &a, CLI::App *app, const GlobalOptions &global
     int status = STATUS_OK;
     for (const ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);
     if (file.refused > 0) status = STATUS_FAILURE;
+    if (file.comets.empty())
+        return failure(sub, name + " holds no comet that can be carried; nothing written");
 
     // The planets' table and then the comets on worker threads; the comets each into its own
     // slot, written in file order as they finish, so the file and standard error are the same

@@ -84,6 +84,10 @@ int run_import(const ImportArgs &a, CLI::App *app) {
     if (!a.since.empty() && !a.until.empty() && until < since)
         return usage_error(sub, "--since " + a.since + " lies after --until " + a.until);
     const bool max_q = app->count("--max-q") > 0, max_h = app->count("--max-h") > 0;
+    if (max_q && !std::isfinite(a.max_q))
+        return usage_error(sub, "--max-q is a distance in AU, not " + std::to_string(a.max_q));
+    if (max_h && !std::isfinite(a.max_h))
+        return usage_error(sub, "--max-h is a magnitude, not " + std::to_string(a.max_h));
 
     FILE *in = stdin;
     const std::string where = a.file == "-" ? "<stdin>" : a.file;
@@ -147,7 +151,7 @@ int run_import(const ImportArgs &a, CLI::App *app) {
     if (skipped > 0) status = STATUS_FAILURE;
 
     std::string body;
-    size_t written = 0, undated = 0;
+    size_t written = 0;
     bool heading_epoch = false;
     double heading_jd = 0;
     if (carry) {
@@ -173,7 +177,6 @@ int run_import(const ImportArgs &a, CLI::App *app) {
                              where.c_str(), e.line, e.desig.c_str());
                 body += comet_dat_record(e.c, e.desig) + "\n";
                 ++written;
-                ++undated;
             } else if (!orbit::epoch_in_reach(t0)) {
                 progress.clear();
                 std::fprintf(stderr,
@@ -199,18 +202,15 @@ int run_import(const ImportArgs &a, CLI::App *app) {
             progress.update(k + 1);
         }
         progress.finish();
-        // The heading claims the epoch only for a file whose every comet osculates there: an
-        // orbit without an epoch, written as it is, must not be carried from it later.
-        heading_epoch = undated == 0;
+        // The heading names the new epoch, so that the file can be carried on. An orbit without
+        // an epoch (fitted without the planets' pull) is written as it is and was named above;
+        // a later advance carries it from the heading's epoch like the others.
+        heading_epoch = true;
         heading_jd = epoch1;
-        if (undated > 0)
-            std::fprintf(stderr,
-                         "tavrolin import: %zu of the comets have no epoch and are written as "
-                         "they are, so the heading names none\n",
-                         undated);
     } else {
         // The heading names the epoch when every comet shares it.
         std::set<double> epochs;
+        size_t undated = 0;
         for (const Entry &e : entries) {
             body += comet_dat_record(e.c, e.desig) + "\n";
             ++written;

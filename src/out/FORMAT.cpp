@@ -115,6 +115,20 @@ std::string hhmm_local(double jd_utc) {
     return b;
 }
 
+std::string date_of_minute(double jd_utc, bool local) {
+    if (local) {
+        const std::time_t t = static_cast<std::time_t>(minutes_of(jd_utc) * 60);
+        std::tm tm{};
+        if (localtime_r(&t, &tm) != nullptr) {
+            char b[32];
+            std::snprintf(b, sizeof b, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                          tm.tm_mday);
+            return b;
+        }
+    }
+    return iso_utc_minute(jd_utc).substr(0, 10);
+}
+
 std::string fixed(double value, int decimals) {
     // Rounded first, as rounded() does, so a text and a JSON number of the same value agree
     // (printf alone rounds the binary value, 0.25 to "0.2").

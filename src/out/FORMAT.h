@@ -40,6 +40,11 @@ std::string hhmm_utc(double jd_utc);
 // "+00:00".
 std::string hhmm_local(double jd_utc);
 
+// The calendar date of the instant rounded to the nearest minute, "2026-12-24": UTC, or in
+// the machine's local time zone (TZ) when local is true, so that it is the date of the time
+// hhmm_utc or hhmm_local writes (23:59:40 UTC gives the next day, as "00:00" does).
+std::string date_of_minute(double jd_utc, bool local);
+
 // The value with a fixed count of decimals (0 to 17), rounded half away from zero as
 // rounded() rounds, so fixed(0.25, 1) is "0.3"; a value that rounds to zero from below is
 // written without its sign ("0.0", never "-0.0"). NaN and infinities as printf writes them.

@@ -65,6 +65,9 @@ std::string left_out_line(const TonightTable &t) {
 
 std::string tonight_heading(const TonightTable &t, bool local) {
     auto when = [local](double jd) { return local ? hhmm_local(jd) : hhmm_utc(jd); };
+    // The night's instants with their dates: the night of a date may run into the next day,
+    // or, far east or west, begin on it.
+    auto dated = [&](double jd) { return date_of_minute(jd, local) + " " + when(jd); };
     const std::string zone = local ? "" : " UTC";
     const sky::Night &n = t.night;
     std::string os = "Comets tonight from " +
@@ -72,7 +75,11 @@ std::string tonight_heading(const TonightTable &t, bool local) {
     os += "Night of " + iso_date(n.date_jd) + ", " + twilight_name(n.sun_limit_deg) + ": ";
     switch (n.darkness) {
         case Darkness::Dark:
-            os += "dark from " + when(n.dark_start) + " to " + when(n.dark_end) + zone + "\n";
+            os += "dark from " + dated(n.dark_start) + " to " +
+                  (date_of_minute(n.dark_end, local) == date_of_minute(n.dark_start, local)
+                       ? when(n.dark_end)
+                       : dated(n.dark_end)) +
+                  zone + "\n";
             break;
         case Darkness::PolarNight:
             os += "dark all day (polar night; the Sun rises no higher than " +
@@ -80,7 +87,7 @@ std::string tonight_heading(const TonightTable &t, bool local) {
             break;
         case Darkness::PolarDay:
             os += "no dark time (the Sun goes no lower than " + degrees(n.sun_min_alt_deg, 1) +
-                  ", at " + when(n.dark_start) + zone + ")\n";
+                  ", at " + dated(n.dark_start) + zone + ")\n";
             break;
     }
     os += "Listed: magnitude " + fixed(t.options.max_mag, 1) + " or brighter, at least " +

@@ -125,6 +125,13 @@ TEST(TonightCli, ShippedDataAsText) {
     EXPECT_NE(l[6].find("evening"), std::string::npos);
     EXPECT_NE(l[7].find("2P Encke"), std::string::npos) << r.out;
     EXPECT_EQ(l.back(), "Left out: 21 comets: 21 fainter than magnitude 12.0.");
+    // Near the date line the night of the 23rd lies wholly on the 24th in UTC: its mean noon
+    // is 23:59.6 UTC, and dark comes some 6.6 hours later.
+    const Ran east = f.run("tonight --site 10,-179.9 --date 2026-12-23");
+    ASSERT_EQ(east.status, 0) << east.err;
+    const std::string night = lines_of(east.out).at(1);
+    EXPECT_NE(night.find(": dark from 2026-12-24 06:3"), std::string::npos) << night;
+    EXPECT_EQ(night.find("to 2026-"), std::string::npos) << night;  // the same day
 }
 
 // The same night as CSV and JSON: the header, one line per listed comet, the same values in
@@ -345,8 +352,9 @@ TEST(TonightCli, LocalTimesCarryTheOffset) {
     const Ran local = f.run(std::string(kNight) + " --local", tz);
     ASSERT_EQ(local.status, 0) << local.err;
     const std::string a = lines_of(utc.out)[1], b = lines_of(local.out)[1];
-    // "dark from 16:56 to 06:24 UTC" against "dark from 17:56+01:00 to 07:24+01:00".
-    const std::size_t at = a.find("dark from ") + 10;
+    // "dark from 2026-12-23 16:56 to 2026-12-24 06:24 UTC" against "dark from 2026-12-23
+    // 17:56+01:00 to 2026-12-24 07:24+01:00".
+    const std::size_t at = a.find("dark from 2026-12-23 ") + 21;
     const int h = std::stoi(a.substr(at, 2));
     char want[16];
     std::snprintf(want, sizeof want, "%02d%s+01:00", (h + 1) % 24, a.substr(at + 2, 3).c_str());

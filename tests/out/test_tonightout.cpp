@@ -150,8 +150,8 @@ TEST(TonightOut, TextNamesSiteNightAndLimitAndAlignsColumns) {
     ASSERT_GE(l.size(), 9u);
     EXPECT_EQ(l[0], "Comets tonight from 52.370\xC2\xB0 N, 4.890\xC2\xB0 E, 0 m");
     EXPECT_EQ(l[1],
-              "Night of 2026-12-23, nautical twilight, Sun below -12\xC2\xB0: dark from 17:21 "
-              "to 06:55 UTC");
+              "Night of 2026-12-23, nautical twilight, Sun below -12\xC2\xB0: dark from 2026-12-23 "
+              "17:21 to 2026-12-24 06:55 UTC");
     EXPECT_NE(l[2].find("magnitude 12.0 or brighter"), std::string::npos);
     EXPECT_EQ(l[3], "");
     // Header, rule, two rows, all as wide as the rule (trailing blanks trimmed, so the row with
@@ -171,6 +171,32 @@ TEST(TonightOut, TextNamesSiteNightAndLimitAndAlignsColumns) {
               "while dark.");
 }
 
+// The dark time's ends carry their dates: the start's always, the end's when it is another day
+// (a night of a date may lie wholly on the next, as at a site near the date line).
+TEST(TonightOut, TextDatesTheDarkTime) {
+    const struct {
+        double start, end;
+        const char *says;
+    } cases[] = {
+        {jd(2026, 12, 23, 17, 21), jd(2026, 12, 24, 6, 55),
+         "dark from 2026-12-23 17:21 to 2026-12-24 06:55 UTC\n"},
+        {jd(2026, 12, 24, 6, 35), jd(2026, 12, 24, 17, 24),
+         "dark from 2026-12-24 06:35 to 17:24 UTC\n"},
+        // 23:59:40 is written 00:00, and so of the next day.
+        {jd(2026, 12, 23, 23, 59) + 40.0 / 86400, jd(2026, 12, 24, 9, 0),
+         "dark from 2026-12-24 00:00 to 09:00 UTC\n"},
+        {jd(2026, 12, 31, 20, 0), jd(2027, 1, 1, 4, 0),
+         "dark from 2026-12-31 20:00 to 2027-01-01 04:00 UTC\n"},
+    };
+    for (const auto &c : cases) {
+        sky::TonightTable t = fixture();
+        t.night.dark_start = c.start;
+        t.night.dark_end = c.end;
+        const std::string h = tonight_heading(t, false);
+        EXPECT_NE(h.find(c.says), std::string::npos) << c.says << h;
+    }
+}
+
 TEST(TonightOut, TextInLocalTimeShowsTheOffset) {
     const char *old = std::getenv("TZ");
     const std::string saved = old ? old : "";
@@ -184,7 +210,9 @@ TEST(TonightOut, TextInLocalTimeShowsTheOffset) {
         unsetenv("TZ");
     tzset();
     const std::string s = os.str();
-    EXPECT_NE(s.find("dark from 18:21+01:00 to 07:55+01:00\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("dark from 2026-12-23 18:21+01:00 to 2026-12-24 07:55+01:00\n"),
+              std::string::npos)
+        << s;
     EXPECT_NE(s.find("06:12+01:00"), std::string::npos);
     EXPECT_EQ(s.find(" UTC"), std::string::npos);
 }
@@ -198,7 +226,8 @@ TEST(TonightOut, TextSaysPolarDayAndPolarNightPlainly) {
     t.night.dark_start = t.night.dark_end = jd(2026, 6, 21, 23, 40);
     std::ostringstream os;
     write_tonight_text(os, t, false);
-    EXPECT_NE(os.str().find("no dark time (the Sun goes no lower than -3.2\xC2\xB0, at 23:40 UTC)"),
+    EXPECT_NE(os.str().find("no dark time (the Sun goes no lower than -3.2\xC2\xB0, at 2026-06-21 "
+                            "23:40 UTC)"),
               std::string::npos)
         << os.str();
     EXPECT_NE(os.str().find("Left out: 949 comets: 949 with no dark time tonight."),

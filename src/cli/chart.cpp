@@ -78,11 +78,6 @@ bool same_file(const std::string &a, const std::string &b) {
     return pa.lexically_normal() == pb.lexically_normal();
 }
 
-// An option given with an empty value ('') names nothing; CLI11 would take it as left out.
-const CLI::Validator NOT_EMPTY(
-    [](std::string &text) { return text.empty() ? std::string("the value is empty") : ""; }, "",
-    "NOT_EMPTY");
-
 int run_chart(const ChartArgs &a) {
     // The light curve written over the chart would lose the chart without a word.
     if (!a.light_curve.empty() && !a.output.empty() && same_file(a.output, a.light_curve))
@@ -177,12 +172,12 @@ Command add_chart(CLI::App &parent, const GlobalOptions &global) {
                     "designation or name of the comet in the element file (without regard to "
                     "case)")
         ->required()
-        ->check(NOT_EMPTY);
+        ->check(not_empty());
     app->add_option("--from", args->from, "first date, e.g. 2026-12-23 (default: today)")
-        ->check(NOT_EMPTY)
+        ->check(not_empty())
         ->type_name("DATE");
     app->add_option("--to", args->to, "last date (default: 30 days after --from)")
-        ->check(NOT_EMPTY)
+        ->check(not_empty())
         ->type_name("DATE");
     app->add_option("--step", args->step, "days between the marks on the track (default 1)")
         ->check(CLI::Range(0.01, 3660.0))
@@ -198,13 +193,12 @@ Command add_chart(CLI::App &parent, const GlobalOptions &global) {
     app->add_flag("--dark", args->dark, "red on black, for use at the telescope");
     app->add_option("--light-curve", args->light_curve,
                     "also write the predicted magnitude against date to this SVG file")
-        ->check(NOT_EMPTY)
+        ->check(not_empty())
         ->type_name("FILE.svg");
     app->add_option("-o,--output", args->output, "write the chart to this file")
-        ->check(NOT_EMPTY)
+        ->check(not_empty())
         ->type_name("FILE.svg");
     add_elements_option(app, &args->elements);
-    app->get_option("--elements")->check(NOT_EMPTY);
     return {app, [args]() { return run_chart(*args); }};
 }
 

@@ -103,10 +103,20 @@ TonightCells tonight_cells(const TonightTable &t, bool local) {
               "Side",  "Moon", "Sep", "Con", "SA",  "Uran",    "Age d"};
     c.left = {true, false, false, false, false, false, false, false,
               true, false, false, true,  false, false, false};
+    // A comet up from the start of the dark time to its end is said to be so: in a polar
+    // night its times would read "12:00 to 12:00", a whole day apart.
+    const sky::Night &n = t.night;
+    const double minute = 1.0 / 1440;
+    auto all_dark = [&](const Visibility &v) {
+        return n.darkness != Darkness::PolarDay && v.up_from_jd <= n.dark_start + 0.5 * minute &&
+               v.up_to_jd >= n.dark_end - 0.5 * minute;
+    };
     for (const Visibility &v : t.rows) {
+        const bool whole = all_dark(v);
         c.rows.push_back({v.desig + " " + v.name, fixed(v.mag, 1), when(v.best_jd),
                           degrees(v.best_alt, 0), degrees(azimuth_value(v.best_az, 0), 0),
-                          when(v.up_from_jd), when(v.up_to_jd), degrees(v.elong, 0), side_of(v),
+                          whole ? "all dark time" : when(v.up_from_jd),
+                          whole ? "" : when(v.up_to_jd), degrees(v.elong, 0), side_of(v),
                           fixed(v.moon_illum * 100, 0) + "%", degrees(v.moon_sep, 0),
                           v.constellation.empty() ? "-" : v.constellation,
                           std::to_string(v.sky_atlas), std::to_string(v.uranometria),

@@ -342,6 +342,21 @@ TEST(TonightCli, PolarDayAndPolarNightAreSaidPlainly) {
     EXPECT_NE(r.out.find("dark all day (polar night; the Sun rises no higher than -11.6\xC2\xB0)"),
               std::string::npos)
         << r.out;
+    // At the pole in polar night a comet is up all the dark time: the text says so, CSV gives
+    // the window's ends, from mean noon (12:00 UTC at longitude 0) to the next.
+    r = f.run("tonight --site 90,0 --date 2026-12-21 --max-mag 20");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("all dark time"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("12:00  12:00"), std::string::npos) << r.out;
+    r = f.run("tonight --site 90,0 --date 2026-12-21 --max-mag 20 --format csv");
+    const std::vector<std::string> rows = lines_of(r.out);
+    ASSERT_GE(rows.size(), 2u) << r.out;
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+        const std::vector<std::string> cells = split(rows[k], ',');
+        ASSERT_EQ(cells.size(), 16u) << rows[k];
+        EXPECT_EQ(cells[6], "2026-12-21T12:00Z") << rows[k];
+        EXPECT_EQ(cells[7], "2026-12-22T12:00Z") << rows[k];
+    }
 }
 
 // --local: the text table's times in the zone of TZ with its offset; CSV stays UTC.

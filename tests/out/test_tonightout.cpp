@@ -197,6 +197,49 @@ TEST(TonightOut, TextDatesTheDarkTime) {
     }
 }
 
+// A comet up through the whole dark time is said to be so in the text; CSV and JSON give the
+// dark time's ends, which in a polar night are the window's, a day apart.
+TEST(TonightOut, UpAllTheDarkTime) {
+    const struct {
+        sky::Darkness darkness;
+        double from, to;  // the comet's up time, minutes from the dark time's start and end
+        const char *up_from, *up_to;
+    } cases[] = {
+        {sky::Darkness::Dark, 0, 0, "all dark time", ""},
+        {sky::Darkness::Dark, 0.4, -0.4, "all dark time", ""},  // the same minutes
+        {sky::Darkness::Dark, 1, 0, "17:22", "06:55"},
+        {sky::Darkness::Dark, 0, -1, "17:21", "06:54"},
+        {sky::Darkness::PolarNight, 0, 0, "all dark time", ""},
+        {sky::Darkness::PolarNight, 60, 0, "12:40", "11:40"},
+    };
+    for (const auto &c : cases) {
+        sky::TonightTable t = fixture();
+        t.night.darkness = c.darkness;
+        if (c.darkness == sky::Darkness::PolarNight) {
+            t.night.dark_start = t.night.window_start;
+            t.night.dark_end = t.night.window_end;
+        }
+        t.rows.resize(1);
+        t.rows[0].up_from_jd = t.night.dark_start + c.from / 1440;
+        t.rows[0].up_to_jd = t.night.dark_end + c.to / 1440;
+        const TonightCells cells = tonight_cells(t, false);
+        ASSERT_EQ(cells.head[5], "Up from");
+        ASSERT_EQ(cells.head[6], "to");
+        EXPECT_EQ(cells.rows[0][5], c.up_from) << c.from << " " << c.to;
+        EXPECT_EQ(cells.rows[0][6], c.up_to) << c.from << " " << c.to;
+        if (c.darkness != sky::Darkness::PolarNight || c.from != 0) continue;
+        std::ostringstream csv, json;
+        write_tonight_csv(csv, t);
+        write_tonight_json(json, t);
+        const std::vector<std::string> l = lines_of(csv.str());
+        ASSERT_EQ(l.size(), 2u);
+        EXPECT_NE(l[1].find(",2026-12-23T11:40Z,2026-12-24T11:40Z,"), std::string::npos) << l[1];
+        const nlohmann::json j = nlohmann::json::parse(json.str());
+        EXPECT_EQ(j[0]["up_from_utc"], "2026-12-23T11:40Z");
+        EXPECT_EQ(j[0]["up_to_utc"], "2026-12-24T11:40Z");
+    }
+}
+
 TEST(TonightOut, TextInLocalTimeShowsTheOffset) {
     const char *old = std::getenv("TZ");
     const std::string saved = old ? old : "";

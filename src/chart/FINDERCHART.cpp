@@ -755,10 +755,31 @@ ChartResult draw_finder_chart(const ChartComet &comet, const std::vector<TrackPo
         return n;
     };
     auto put_label = [&](size_t k, const std::string &text) {
+        // Beside the mark, away from the tail; on the other side of the track when the frame
+        // would cut it there and not here.
+        auto place = [&](Point n, Point *base, const char **anchor) {
+            const Point at = add(mk[k], n, 11);
+            *anchor = n.x > 0.35 ? "start" : (n.x < -0.35 ? "end" : "middle");
+            *base = {at.x, at.y + 3.5 + 3 * n.y};
+            const Box b = text_box(*base, text, *anchor, 10);
+            return b.x0 >= FRAME_X && b.x1 <= FRAME_X + FRAME_SIZE && b.y0 >= FRAME_Y &&
+                   b.y1 <= FRAME_Y + FRAME_SIZE;
+        };
         const Point n = normal_at(k);
-        const Point at = add(mk[k], n, 11);
-        const char *anchor = n.x > 0.35 ? "start" : (n.x < -0.35 ? "end" : "middle");
-        const Point base = {at.x, at.y + 3.5 + 3 * n.y};
+        Point base, other;
+        const char *anchor, *other_anchor;
+        if (!place(n, &base, &anchor)) {
+            if (place({-n.x, -n.y}, &other, &other_anchor)) {
+                base = other, anchor = other_anchor;
+            } else {
+                // Cut on both sides (a mark by the frame's edge): moved in until it fits.
+                const Box b = text_box(base, text, anchor, 10);
+                base.x +=
+                    std::max(0.0, FRAME_X - b.x0) - std::max(0.0, b.x1 - FRAME_X - FRAME_SIZE);
+                base.y +=
+                    std::max(0.0, FRAME_Y - b.y0) - std::max(0.0, b.y1 - FRAME_Y - FRAME_SIZE);
+            }
+        }
         svg.text(base, text, anchor, la);
         occ.take(text_box(base, text, anchor, 10));
     };

@@ -298,6 +298,49 @@ TEST(FinderChart, GridLabelsKeepApartNearAPole) {
     }
 }
 
+// A track that runs out of a narrow field: only the marks in the field are labelled, and
+// every label lies whole inside the frame, also by its edges.
+TEST(FinderChart, TrackLabelsStayInsideTheFrame) {
+    struct Case {
+        double ra0, dec0, ra1, dec1, field;
+    };
+    const Case cases[] = {
+        {96, 10, 104, 10, 6},    // out of the sides
+        {100, 6, 100.5, 14, 6},  // out of the top and the bottom
+        {96, 6, 104, 14, 6},     // through the corners
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.ra0) + " " + std::to_string(c.dec0));
+        const std::vector<TrackPoint> line = Line(c.ra0, c.dec0, c.ra1, c.dec1, 14);
+        ChartOptions opt;
+        opt.field_deg = c.field;
+        const ChartResult res =
+            draw_finder_chart({"TST1", "Test", 10, 4, 0, ""}, line, line, ChartSky{}, opt);
+        static const std::regex re(
+            "<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" text-anchor=\"([a-z]+)\"[^>]*"
+            "class=\"tick-label\">([^<]*)<");
+        size_t n = 0;
+        for (auto it = std::sregex_iterator(res.svg.begin(), res.svg.end(), re);
+             it != std::sregex_iterator(); ++it, ++n) {
+            const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
+            const std::string anchor = (*it)[3], text = (*it)[4];
+            const double w = 6.0 * text.size();
+            const double x0 = anchor == "start" ? x : (anchor == "end" ? x - w : x - w / 2);
+            EXPECT_GE(x0, FRAME_X - 0.01) << text;
+            EXPECT_LE(x0 + w, FRAME_X + FRAME_SIZE + 0.01) << text;
+            EXPECT_GE(y - 8, FRAME_Y - 0.01) << text;
+            EXPECT_LE(y + 2, FRAME_Y + FRAME_SIZE + 0.01) << text;
+        }
+        EXPECT_EQ(n, res.labels.size());
+        for (const TickLabel &t : res.labels) {
+            Point p;
+            ASSERT_TRUE(project(res.proj, line[t.mark].ra_deg, line[t.mark].dec_deg, &p));
+            EXPECT_TRUE(InFrame(p)) << t.text;
+        }
+        EXPECT_GE(res.labels.size(), 3u);
+    }
+}
+
 // The labels written are those of the rules, and crowded marks give way to a motion arrow.
 TEST(FinderChart, LabelsAndMotionArrow) {
     const std::vector<TrackPoint> week = Line(100, 10, 103, 12, 8);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <erfa.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -168,7 +169,9 @@ struct Ran {
 };
 
 Ran RunTavrolin(const std::string &args) {
-    const std::string base = std::string(TAVROLIN_BIN_DIR) + "/test_cli_run";
+    // Each test runs as a process of its own, some at the same time: files of its own.
+    const std::string base =
+        std::string(TAVROLIN_BIN_DIR) + "/test_cli_run." + std::to_string(::getpid());
     const std::string cmd = std::string(TAVROLIN_EXE) + " " + args + " </dev/null >" + base +
                             ".out 2>" + base + ".err";
     const int rc = std::system(cmd.c_str());
@@ -182,7 +185,10 @@ Ran RunTavrolin(const std::string &args) {
         }
         return s;
     };
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(base + ".out"), slurp(base + ".err")};
+    Ran r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(base + ".out"), slurp(base + ".err")};
+    std::remove((base + ".out").c_str());
+    std::remove((base + ".err").c_str());
+    return r;
 }
 
 }  // namespace

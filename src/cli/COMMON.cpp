@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 #include "DATAPATH.h"
@@ -323,6 +324,12 @@ void add_format_option(CLI::App *app, Format *format) {
 std::string elements_path(const std::string &option) {
     if (option.find('/') != std::string::npos) return option;
     return find_data_file(option);
+}
+
+std::string data_file_message(const std::string &message) {
+    if (message.find(std::strerror(ENOENT)) == std::string::npos) return message;
+    return message + " (looked for in the current folder, in $TAVROLIN_DATA and in " +
+           installed_data_dir() + ")";
 }
 
 int usage_error(const std::string &sub, const std::string &message) {

@@ -100,6 +100,11 @@ void add_format_option(CLI::App *app, Format *format);       // --format text|cs
 // installed data).
 std::string elements_path(const std::string &option);
 
+// A message about a shipped data file that could not be read, with the places it was looked
+// for when the file was not found ("No such file or directory" in the message): the current
+// folder, $TAVROLIN_DATA and the installed data folder.
+std::string data_file_message(const std::string &message);
+
 // Writes "tavrolin SUB: message" as one line on standard error and returns STATUS_USAGE or
 // STATUS_FAILURE.
 int usage_error(const std::string &sub, const std::string &message);

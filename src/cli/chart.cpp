@@ -140,7 +140,7 @@ int run_chart(const ChartArgs &a) {
     SkyData data;
     if (!load_sky_data(find_data_file("STARS.BIN"), find_data_file("CONSTELL.DAT"),
                        find_data_file("DEEPSKY.DAT"), &data, &error))
-        return failure(SUB, error);
+        return failure(SUB, data_file_message(error));
     ChartSky sky;
     sky.stars = &data.stars;
     sky.constellations = &data.constellations;

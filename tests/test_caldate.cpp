@@ -15,13 +15,12 @@ TEST(CalendarDate, Cases) {
         bool ok;
     };
     const Case cases[] = {
-        {2026, 2, 28.5, true},   {2026, 2, 29, false}, {2024, 2, 29, true},
-        {1900, 2, 29, false},    {2000, 2, 29, true},  {1500, 2, 29, true},  // Julian leap year
-        {2026, 0, 10, false},    {2026, 13, 1, false}, {2026, 30, 0, false},
-        {2026, 4, 31, false},    {2026, 1, 0.5, false}, {2026, 1, 31.9, true},
-        {1582, 10, 4.9, true},   {1582, 10, 5, false}, {1582, 10, 14.5, false},
-        {1582, 10, 15, true},    {-4712, 1, 1, true},  {-1, 2, 29, false}, {0, 2, 29, true},
-        {2026, 1, NAN, false},
+        {2026, 2, 28.5, true},   {2026, 2, 29, false},  {2024, 2, 29, true},   {1900, 2, 29, false},
+        {2000, 2, 29, true},     {1500, 2, 29, true},  // Julian leap year
+        {2026, 0, 10, false},    {2026, 13, 1, false},  {2026, 30, 0, false},  {2026, 4, 31, false},
+        {2026, 1, 0.5, false},   {2026, 1, 31.9, true}, {1582, 10, 4.9, true}, {1582, 10, 5, false},
+        {1582, 10, 14.5, false}, {1582, 10, 15, true},  {-4712, 1, 1, true},   {-1, 2, 29, false},
+        {0, 2, 29, true},        {2026, 1, NAN, false},
     };
     for (const Case &c : cases) {
         const DATEREC d{c.y, c.m, c.day, 0, 0, 0};

@@ -124,18 +124,18 @@ TEST(Cli, IsoMinute) {
 }
 
 TEST(Cli, SelectComet) {
-    const std::vector<std::pair<std::string, std::string>> comets = {
-        {"C2025A1", "PANSTARRS"}, {"12P", "Pons-Brooks"}, {"C2025B2", "PANSTARRS"},
-        {"ATLAS", "Tsuchinshan"}, {"C2024G3", "ATLAS"}};
+    const std::vector<std::pair<std::string, std::string>> comets = {{"C2025A1", "PANSTARRS"},
+                                                                     {"12P", "Pons-Brooks"},
+                                                                     {"C2025B2", "PANSTARRS"},
+                                                                     {"ATLAS", "Tsuchinshan"},
+                                                                     {"C2024G3", "ATLAS"}};
     struct Case {
         const char *desig;
         int index;
         const char *inmessage;
     };
     const Case cases[] = {
-        {"12p", 1, ""},
-        {"pons-brooks", 1, ""},
-        {"PANSTARRS", -2, "C2025A1, C2025B2"},
+        {"12p", 1, ""},           {"pons-brooks", 1, ""}, {"PANSTARRS", -2, "C2025A1, C2025B2"},
         {"atlas", 3, ""},  // a designation that matches exactly wins over a name
         {"Halley", -1, "Halley"},
     };
@@ -172,8 +172,8 @@ Ran RunTavrolin(const std::string &args) {
     // Each test runs as a process of its own, some at the same time: files of its own.
     const std::string base =
         std::string(TAVROLIN_BIN_DIR) + "/test_cli_run." + std::to_string(::getpid());
-    const std::string cmd = std::string(TAVROLIN_EXE) + " " + args + " </dev/null >" + base +
-                            ".out 2>" + base + ".err";
+    const std::string cmd =
+        std::string(TAVROLIN_EXE) + " " + args + " </dev/null >" + base + ".out 2>" + base + ".err";
     const int rc = std::system(cmd.c_str());
     auto slurp = [](const std::string &path) {
         std::string s;

@@ -23,8 +23,8 @@ const std::string C = "TST3 Gamma 2025.1231 1.0 0.5 90 10 20 7 4\n";
 std::string DESIGS(const ElementFile &f) {
     std::string s;
     for (const auto &c : f.comets)
-        s += std::string(s.empty() ? "" : " ") + c.el.DESIG + "@" + std::to_string(c.line) +
-             "#" + std::to_string(c.record);
+        s += std::string(s.empty() ? "" : " ") + c.el.DESIG + "@" + std::to_string(c.line) + "#" +
+             std::to_string(c.record);
     return s;
 }
 
@@ -41,7 +41,8 @@ TEST(ElementFile, RecordsAndRefusals) {
         std::string comets;    // designation@line#record of each comet read
         std::string messages;  // "before:" and the text of each message
     };
-    const std::string conv = "Desig Name PeriDate(YYYY.MMDDdd) e q(AU) i Node Peri(deg,J2000) H n\n";
+    const std::string conv =
+        "Desig Name PeriDate(YYYY.MMDDdd) e q(AU) i Node Peri(deg,J2000) H n\n";
     // clang-format off
     const Case cases[] = {
         {"plain", H + A + B, "TST1@2#1 TST2@3#2", ""},

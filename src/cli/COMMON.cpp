@@ -59,8 +59,9 @@ bool parse_site(const std::string &text, SiteOption *site, std::string *error) {
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
-    const char *form = "; write it as LAT,LON[,HEIGHT] in decimal degrees (north and east "
-                       "positive) and metres, e.g. 52.37,4.89 or -35.3,149.1,600";
+    const char *form =
+        "; write it as LAT,LON[,HEIGHT] in decimal degrees (north and east "
+        "positive) and metres, e.g. 52.37,4.89 or -35.3,149.1,600";
     if (fields.size() < 2 || fields.size() > 3) {
         *error = "site \"" + text + "\" is not LAT,LON[,HEIGHT]" + form;
         return false;
@@ -95,8 +96,9 @@ bool resolve_site(const std::string &option, SiteOption *site, std::string *erro
     if (!option.empty()) return parse_site(option, site, error);
     const char *env = std::getenv("TAVROLIN_SITE");
     if (env == nullptr || env[0] == '\0') {
-        *error = "no observing site: give --site LAT,LON[,HEIGHT] (decimal degrees, north and "
-                 "east positive, metres), or set it once with export TAVROLIN_SITE=52.37,4.89";
+        *error =
+            "no observing site: give --site LAT,LON[,HEIGHT] (decimal degrees, north and "
+            "east positive, metres), or set it once with export TAVROLIN_SITE=52.37,4.89";
         return false;
     }
     if (!parse_site(env, site, error)) {
@@ -202,7 +204,8 @@ int select_comet(const std::vector<std::pair<std::string, std::string>> &comets,
         if (Lower(comets[k].second) == want) named.push_back(k);
     if (named.size() == 1) return static_cast<int>(named[0]);
     if (named.empty()) {
-        *error = "no comet \"" + desig + "\" in the element file (neither a designation nor a name)";
+        *error =
+            "no comet \"" + desig + "\" in the element file (neither a designation nor a name)";
         return -1;
     }
     std::string list;

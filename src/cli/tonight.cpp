@@ -111,8 +111,8 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
         });
     sky::sort_rows(&table);
     if (file.has_epoch)
-        if (const auto note = epoch_warning(file.epoch_jd, night.window_start, night.window_end,
-                                            a.elements))
+        if (const auto note =
+                epoch_warning(file.epoch_jd, night.window_start, night.window_end, a.elements))
             std::fprintf(stderr, "%s\n", note->c_str());
 
     errno = 0;  // a failed write through the stream leaves its reason here

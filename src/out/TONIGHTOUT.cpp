@@ -70,8 +70,8 @@ std::string tonight_heading(const TonightTable &t, bool local) {
     auto dated = [&](double jd) { return date_of_minute(jd, local) + " " + when(jd); };
     const std::string zone = local ? "" : " UTC";
     const sky::Night &n = t.night;
-    std::string os = "Comets tonight from " +
-                     site_text(t.site.lat_deg, t.site.lon_deg, t.site.height_m) + "\n";
+    std::string os =
+        "Comets tonight from " + site_text(t.site.lat_deg, t.site.lon_deg, t.site.height_m) + "\n";
     os += "Night of " + iso_date(n.date_jd) + ", " + twilight_name(n.sun_limit_deg) + ": ";
     switch (n.darkness) {
         case Darkness::Dark:
@@ -99,8 +99,8 @@ std::string tonight_heading(const TonightTable &t, bool local) {
 TonightCells tonight_cells(const TonightTable &t, bool local) {
     auto when = [local](double jd) { return local ? hhmm_local(jd) : hhmm_utc(jd); };
     TonightCells c;
-    c.head = {"Comet", "Mag", "Best", "Alt",  "Az",  "Up from", "to",   "Elong",
-              "Side",  "Moon", "Sep", "Con", "SA",  "Uran",    "Age d"};
+    c.head = {"Comet", "Mag",  "Best", "Alt", "Az", "Up from", "to",   "Elong",
+              "Side",  "Moon", "Sep",  "Con", "SA", "Uran",    "Age d"};
     c.left = {true, false, false, false, false, false, false, false,
               true, false, false, true,  false, false, false};
     // A comet up from the start of the dark time to its end is said to be so: in a polar

@@ -16,8 +16,8 @@ namespace tavrolin::sky {
 
 namespace {
 
-constexpr double kDeg = DEGTORAD;              // radians per degree
-constexpr double kMjd0 = 2400000.5;            // ERFA's two-part dates: MJD zero + MJD
+constexpr double kDeg = DEGTORAD;    // radians per degree
+constexpr double kMjd0 = 2400000.5;  // ERFA's two-part dates: MJD zero + MJD
 
 double dot(const double a[3], const double b[3]) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -139,8 +139,8 @@ CometPlace comet_place(const ORBITELREC &el, const ORBITCONREC &con, const Frame
     p.mag = COMETMAGNITUDE(p.delta_au, p.r_au, el.ABSMAG, el.SLOPE);
     const double R = std::sqrt(dot(f.sun_geo, f.sun_geo));
     p.elong_deg = CALCELONGATION(p.r_au, R, p.delta_au) / kDeg;
-    const double d = std::remainder(ecliptic_longitude(p.geo) - ecliptic_longitude(f.sun_geo),
-                                    2 * ERFA_DPI);
+    const double d =
+        std::remainder(ecliptic_longitude(p.geo) - ecliptic_longitude(f.sun_geo), 2 * ERFA_DPI);
     p.evening = d > 0;
     return p;
 }

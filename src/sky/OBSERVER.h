@@ -52,12 +52,12 @@ double tt_from_utc(double jd_utc);
 // the Earth's velocity, for one instant. Within a day of that instant these change the apparent
 // place by less than 0.2", so one DateTerms can serve a whole night.
 struct DateTerms {
-    double jd_tt = 0;    // the instant, TT Julian date
-    double npb[3][3];    // GCRS (taken as FK5 J2000) to the true equator and equinox of date
-    double eqeq = 0;     // equation of the equinoxes, radians (apparent minus mean sidereal time)
-    double v_c[3];       // the Earth's barycentric velocity in units of c, GCRS
-    double bm1 = 1;      // sqrt(1 - |v_c|^2)
-    double sun_au = 1;   // Sun-Earth distance, AU
+    double jd_tt = 0;   // the instant, TT Julian date
+    double npb[3][3];   // GCRS (taken as FK5 J2000) to the true equator and equinox of date
+    double eqeq = 0;    // equation of the equinoxes, radians (apparent minus mean sidereal time)
+    double v_c[3];      // the Earth's barycentric velocity in units of c, GCRS
+    double bm1 = 1;     // sqrt(1 - |v_c|^2)
+    double sun_au = 1;  // Sun-Earth distance, AU
 };
 // DateTerms at a UTC Julian date.
 DateTerms date_terms(double jd_utc);
@@ -66,13 +66,13 @@ DateTerms date_terms(double jd_utc);
 struct Frame {
     double jd_utc = 0;
     double jd_tt = 0;
-    double t_tt = 0;         // TT in Julian centuries from J2000.0, the classic units' argument
-    double to_local[3][3];   // GCRS to the local (north, east, up) axes
-    double obs_gcrs[3];      // the site's geocentric position, GCRS, AU
-    double v_c[3];           // aberration terms, from DateTerms
+    double t_tt = 0;        // TT in Julian centuries from J2000.0, the classic units' argument
+    double to_local[3][3];  // GCRS to the local (north, east, up) axes
+    double obs_gcrs[3];     // the site's geocentric position, GCRS, AU
+    double v_c[3];          // aberration terms, from DateTerms
     double bm1 = 1;
     double sun_au = 1;
-    double sun_geo[3];       // the project's geometric geocentric Sun, FK5 J2000, AU
+    double sun_geo[3];          // the project's geometric geocentric Sun, FK5 J2000, AU
     double refa = 0, refb = 0;  // refraction constants (eraRefco), radians
     double pressure_hpa = 0, temperature_c = 10;
 };

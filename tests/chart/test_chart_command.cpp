@@ -333,7 +333,9 @@ TEST(ChartCommand, FailuresSayWhy) {
     Scratch bare({{"COMET.DAT", SHIPPED("COMET.DAT")}});
     const std::string none = "cd '" + bare.dir() + "' && TAVROLIN_DATA= " + TAVROLIN_EXE +
                              " chart 24P -o c.svg 2>none.txt";
-    if (Shell(bare, "test -e /usr/local/share/tavrolin/STARS.BIN -o -e /usr/share/tavrolin/STARS.BIN") != 0) {
+    if (Shell(bare,
+              "test -e /usr/local/share/tavrolin/STARS.BIN -o -e /usr/share/tavrolin/STARS.BIN") !=
+        0) {
         EXPECT_EQ(Shell(bare, none), 1);
         const std::string err = READFILE(bare.dir() + "/none.txt");
         EXPECT_EQ(err.rfind("tavrolin chart: STARS.BIN: No such file or directory (looked for in "

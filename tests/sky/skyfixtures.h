@@ -15,9 +15,8 @@ constexpr double kDeg = 0.017453292519943295;
 
 // An element record as the element reader makes it: perihelion time as a Julian date (TT),
 // angles in degrees referred to the ecliptic and equinox J2000.0.
-inline ORBITELREC elements(const char *desig, const char *name, double peri_jd, double e,
-                           double q, double incl, double node, double argperi, double H = 8,
-                           double n = 4) {
+inline ORBITELREC elements(const char *desig, const char *name, double peri_jd, double e, double q,
+                           double incl, double node, double argperi, double H = 8, double n = 4) {
     ORBITELREC el{};
     std::snprintf(el.DESIG, sizeof el.DESIG, "%s", desig);
     std::snprintf(el.NAME, sizeof el.NAME, "%s", name);
@@ -46,8 +45,7 @@ inline std::string element_words(const ORBITELREC &el) {
 }
 
 // Runs a command with the given standard input and returns its standard output; sets *status.
-inline std::string run_with_input(const std::string &cmd, const std::string &input,
-                                  int *status) {
+inline std::string run_with_input(const std::string &cmd, const std::string &input, int *status) {
     char inpath[] = "/tmp/skytest_in_XXXXXX";
     const int fd = mkstemp(inpath);
     if (fd < 0) {

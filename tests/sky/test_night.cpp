@@ -133,7 +133,10 @@ TEST(Night, DarkTimeAgreesWithErfaSun) {
 // 17:30 to 6:30 UTC with the nautical limit.
 TEST(Night, NightAtNowTakesTheNightInProgressOrTheComingOne) {
     const Site ams{52.37, 4.89, 0};
-    struct NowCase { double hour_utc; int night_day; };
+    struct NowCase {
+        double hour_utc;
+        int night_day;
+    };
     const NowCase cases[] = {
         {13.0, 23},  // afternoon of the 23rd: that evening's night
         {22.0, 23},  // late evening
@@ -148,10 +151,8 @@ TEST(Night, NightAtNowTakesTheNightInProgressOrTheComingOne) {
     }
     // Polar day: before local midnight the night of today, after it the coming one.
     const Site north{65, 0, 0};
-    EXPECT_EQ(night_at(north, jd_of(2026, 6, 21, 20), kCivilTwilight).date_jd,
-              jd_of(2026, 6, 21));
-    EXPECT_EQ(night_at(north, jd_of(2026, 6, 21, 3), kCivilTwilight).date_jd,
-              jd_of(2026, 6, 21));
+    EXPECT_EQ(night_at(north, jd_of(2026, 6, 21, 20), kCivilTwilight).date_jd, jd_of(2026, 6, 21));
+    EXPECT_EQ(night_at(north, jd_of(2026, 6, 21, 3), kCivilTwilight).date_jd, jd_of(2026, 6, 21));
     // Polar night: always the window in progress.
     const Site svalbard{78.2, 15.6, 0};
     EXPECT_EQ(night_at(svalbard, jd_of(2026, 12, 21, 10), kCivilTwilight).date_jd,

@@ -32,8 +32,8 @@ double daz(double a, double b) {
 
 // The sites of the tests: the equator, +-35, +-52 and +-65 degrees, east and west.
 const Site kSites[] = {
-    {0.0, -78.5, 2800, 1010, 10},   {35.0, 139.0, 100, 1010, 10}, {-35.3, 149.1, 600, 1010, 10},
-    {52.37, 4.89, 0, 1010, 10},     {-52.0, -70.0, 50, 1010, 10}, {65.0, -147.7, 130, 1010, 10},
+    {0.0, -78.5, 2800, 1010, 10}, {35.0, 139.0, 100, 1010, 10}, {-35.3, 149.1, 600, 1010, 10},
+    {52.37, 4.89, 0, 1010, 10},   {-52.0, -70.0, 50, 1010, 10}, {65.0, -147.7, 130, 1010, 10},
     {-65.0, 140.0, 0, 1010, 10},
 };
 
@@ -46,23 +46,34 @@ struct CometCase {
 // parallax of 1.9'), C/2020 F3 (NEOWISE) in July 2020, 29P at 6 AU, 2I/Borisov (hyperbolic)
 // in December 2019, and C/2021 T4 (Lemmon) near-parabolic.
 const CometCase kComets[] = {
-    {"46P near Earth", elements("46P", "Wirtanen", 2458465.42, 0.658771, 1.055358, 11.74745,
-                                82.15693, 356.34152), 2018, 12, 16},
-    {"C2020F3", elements("C2020F3", "NEOWISE", 2459036.67536, 0.999145, 0.295417, 129.0405,
-                         61.0461, 37.3288), 2020, 7, 20},
-    {"29P distant", elements("29P", "Schwassmann-Wachmann", 2458577.92059, 0.044821, 5.77426,
-                             9.3652, 312.3897, 50.4972), 2019, 3, 21},
-    {"2I hyperbolic", elements("2I", "Borisov", 2458826.05549, 3.356636, 2.006548, 44.0527,
-                               308.148, 209.1251), 2019, 12, 8},
-    {"C2021T4", elements("C2021T4", "Lemmon", 2460148.64961, 1.000037, 1.482001, 160.7581,
-                         257.8021, 329.7779), 2023, 9, 20},
+    {"46P near Earth",
+     elements("46P", "Wirtanen", 2458465.42, 0.658771, 1.055358, 11.74745, 82.15693, 356.34152),
+     2018, 12, 16},
+    {"C2020F3",
+     elements("C2020F3", "NEOWISE", 2459036.67536, 0.999145, 0.295417, 129.0405, 61.0461, 37.3288),
+     2020, 7, 20},
+    {"29P distant",
+     elements("29P", "Schwassmann-Wachmann", 2458577.92059, 0.044821, 5.77426, 9.3652, 312.3897,
+              50.4972),
+     2019, 3, 21},
+    {"2I hyperbolic",
+     elements("2I", "Borisov", 2458826.05549, 3.356636, 2.006548, 44.0527, 308.148, 209.1251), 2019,
+     12, 8},
+    {"C2021T4",
+     elements("C2021T4", "Lemmon", 2460148.64961, 1.000037, 1.482001, 160.7581, 257.8021, 329.7779),
+     2023, 9, 20},
 };
 
 TEST(Observer, CometAltAzAgreeWithPyEphem) {
     // Every site, every comet, every 90 minutes through a day; compared where the comet is at
     // least 5 degrees up (PyEphem's refraction differs from ours nearer the horizon).
     std::string input;
-    struct Point { const CometCase *c; const Site *s; double jd; Horizontal h; };
+    struct Point {
+        const CometCase *c;
+        const Site *s;
+        double jd;
+        Horizontal h;
+    };
     std::vector<Point> points;
     for (const CometCase &c : kComets) {
         for (const Site &s : kSites) {

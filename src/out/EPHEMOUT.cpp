@@ -22,8 +22,6 @@ const char *const kEphemColumnNames[kEphemColumns] = {
 
 namespace {
 
-const char *kDeg = "\xC2\xB0";  // the degree sign in UTF-8
-
 constexpr double kRadToDeg = RADTODEG;
 
 // R.A. in degrees with 5 decimals, brought into 0 to 360 after rounding.

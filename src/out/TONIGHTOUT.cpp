@@ -23,8 +23,6 @@ const char *const kTonightColumns[16] = {
 
 namespace {
 
-const char *kDeg = "\xC2\xB0";  // the degree sign in UTF-8
-
 std::string degrees(double v, int decimals) {
     return fixed(v, decimals) + kDeg;
 }

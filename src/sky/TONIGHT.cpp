@@ -90,7 +90,8 @@ CometNight tonight_comet(const ORBITELREC &el, const NightSamples &ns) {
         out.why = LeftOutReason::NoPosition;
         return out;
     }
-    if (p.mag > options.max_mag) {
+    // As printed, so that a comet shown as 12.0 is not left out as fainter than 12.0.
+    if (std::round(p.mag * 10) / 10 > options.max_mag) {
         out.why = LeftOutReason::Fainter;
         return out;
     }

@@ -51,7 +51,9 @@ struct Visibility {
 };
 
 // What decides the list.
-//   max_mag      listed only when not fainter than this at the best time
+//   max_mag      listed only when not fainter than this at the best time, the magnitude
+//                taken as the table prints it (to 0.1): 12.04 is shown as 12.0 and listed
+//                with max_mag 12
 //   min_alt_deg  apparent altitude the comet must reach while dark
 struct TonightOptions {
     double max_mag = 12;

@@ -162,6 +162,34 @@ TEST(Tonight, LeftOutCountsEachComet) {
     EXPECT_EQ(t.left_out.no_position, 1);
 }
 
+// The magnitude limit is held against the magnitude as the table prints it: a comet shown as
+// 12.0 is listed with --max-mag 12 however its hundredths fall, one shown as 12.1 is not.
+TEST(Tonight, MagnitudeLimitTakesThePrintedMagnitude) {
+    const Site ams{52.37, 4.89, 0, 1010, 10};
+    const Night n = night_of_date(ams, jd_of(2020, 7, 18), kCivilTwilight);
+    const NightSamples free = night_samples(ams, n, TonightOptions{99, 10});
+    const CometNight bare = tonight_comet(kNeowise, free);
+    ASSERT_EQ(bare.why, LeftOutReason::Listed);
+    struct Case {
+        double mag;  // at the best time, made so by the absolute magnitude
+        double limit;
+        bool listed;
+    } const cases[] = {
+        {12.04, 12, true},  {12.049, 12, true},   {12.0, 12, true},
+        {12.06, 12, false}, {12.04, 11.9, false}, {11.96, 12, true},
+    };
+    for (const Case &c : cases) {
+        ORBITELREC el = kNeowise;
+        el.ABSMAG += c.mag - bare.row.mag;
+        const CometNight got =
+            tonight_comet(el, night_samples(ams, n, TonightOptions{c.limit, 10}));
+        EXPECT_EQ(got.why == LeftOutReason::Listed, c.listed) << c.mag << " against " << c.limit;
+        if (got.why != LeftOutReason::Listed) {
+            EXPECT_EQ(got.why, LeftOutReason::Fainter) << c.mag;
+        }
+    }
+}
+
 // The table is its comets' outcomes, each computed alone from the shared samples: the same in
 // any order of the comets, so the comets may be split among workers.
 TEST(Tonight, EachCometAloneGivesItsRowOrReason) {

@@ -356,6 +356,7 @@ TEST(EphemCli, OutputFile) {
 
 TEST(EphemCli, Errors) {
     const Scratch dir = shipped();
+    ASSERT_EQ(std::system(("mkdir '" + dir.dir() + "/sub'").c_str()), 0);
     struct Case {
         const char *args;
         int status;
@@ -391,6 +392,11 @@ TEST(EphemCli, Errors) {
         {"ephem", 2, nullptr},
         {"ephem 24P --elements missing.dat", 1,
          "tavrolin ephem: missing.dat: No such file or directory\n"},
+        // The table must not overwrite the elements it comes from.
+        {"ephem 24P -o COMET.DAT", 2,
+         "tavrolin ephem: -o must not name the element file (COMET.DAT)\n"},
+        {"ephem 24P -o ./sub/../COMET.DAT", 2,
+         "tavrolin ephem: -o must not name the element file (./sub/../COMET.DAT)\n"},
     };
     for (const Case &c : cases) {
         const RunResult r = dir.RUNARGS(c.args, "");
@@ -402,6 +408,7 @@ TEST(EphemCli, Errors) {
             EXPECT_EQ(LINES(r.err).size(), 1u) << c.args << ": " << r.err;
         }
     }
+    EXPECT_EQ(harness::READFILE(dir.dir() + "/COMET.DAT"), SHIPPED("COMET.DAT"));
 }
 
 TEST(EphemCli, ACometThatWasSkipped) {

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "DATAPATH.h"
 
@@ -327,6 +329,24 @@ void add_format_option(CLI::App *app, Format *format) {
 std::string elements_path(const std::string &option) {
     if (option.find('/') != std::string::npos) return option;
     return find_data_file(option);
+}
+
+// True when the two names lead to one file: both exist and are the same file (device and
+// inode, so a link or another spelling counts), or their paths agree once made absolute with
+// the links of the folders that exist followed.
+bool same_file(const std::string &a, const std::string &b) {
+    namespace fs = std::filesystem;
+    std::error_code ea, eb;
+    if (fs::exists(a, ea) && fs::exists(b, eb)) {
+        std::error_code e;
+        const bool same = fs::equivalent(a, b, e);
+        if (!e) return same;
+    }
+    ea.clear(), eb.clear();
+    const fs::path pa = fs::weakly_canonical(fs::absolute(a, ea), ea);
+    const fs::path pb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+    if (ea || eb) return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+    return pa.lexically_normal() == pb.lexically_normal();
 }
 
 std::string data_file_message(const std::string &message) {

@@ -100,6 +100,11 @@ void add_format_option(CLI::App *app, Format *format);       // --format text|cs
 // installed data).
 std::string elements_path(const std::string &option);
 
+// True when the two names lead to one file: both exist and are the same file (device and
+// inode, so a link or another spelling counts), or their paths agree once made absolute with
+// the links of the folders that exist followed. Reads: the file system (no file is opened).
+bool same_file(const std::string &a, const std::string &b);
+
 // A message about a shipped data file that could not be read, with the places it was looked
 // for when the file was not found ("No such file or directory" in the message): the current
 // folder, $TAVROLIN_DATA and the installed data folder.

@@ -3,9 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,24 +58,6 @@ bool write_text(const std::string &path, const std::string &text, std::string *r
     return true;
 }
 
-// True when the two names lead to one file: both exist and are the same file (device and
-// inode, so a link or another spelling counts), or their paths agree once made absolute with
-// the links of the folders that exist followed.
-bool same_file(const std::string &a, const std::string &b) {
-    namespace fs = std::filesystem;
-    std::error_code ea, eb;
-    if (fs::exists(a, ea) && fs::exists(b, eb)) {
-        std::error_code e;
-        const bool same = fs::equivalent(a, b, e);
-        if (!e) return same;
-    }
-    ea.clear(), eb.clear();
-    const fs::path pa = fs::weakly_canonical(fs::absolute(a, ea), ea);
-    const fs::path pb = fs::weakly_canonical(fs::absolute(b, eb), eb);
-    if (ea || eb) return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
-    return pa.lexically_normal() == pb.lexically_normal();
-}
-
 int run_chart(const ChartArgs &a) {
     // The light curve written over the chart would lose the chart without a word.
     if (!a.light_curve.empty() && !a.output.empty() && same_file(a.output, a.light_curve))
@@ -106,6 +86,12 @@ int run_chart(const ChartArgs &a) {
     // The comet.
     ElementFile file;
     const std::string epath = elements_path(a.elements);
+    // Neither picture may be written over the elements it is drawn from.
+    if (!a.output.empty() && same_file(a.output, epath))
+        return usage_error(SUB, "-o must not name the element file (" + a.output + ")");
+    if (!a.light_curve.empty() && same_file(a.light_curve, epath))
+        return usage_error(SUB,
+                           "--light-curve must not name the element file (" + a.light_curve + ")");
     if (!read_element_file(epath, a.elements.c_str(), &file, &error))
         return failure(SUB, epath + ": " + error);
     for (const ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);

@@ -79,6 +79,8 @@ int run_ephem(const EphemArgs &a) {
     }
 
     const std::string path = elements_path(a.elements);
+    if (!a.output.empty() && same_file(a.output, path))
+        return usage_error(sub, "-o must not name the element file (" + a.output + ")");
     ElementFile file;
     std::string reason;
     if (!read_element_file(path, path.c_str(), &file, &reason))

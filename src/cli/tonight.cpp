@@ -69,6 +69,8 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
         return usage_error(sub, "--date " + a.date + ": the night would run past the year 9999");
 
     const std::string path = elements_path(a.elements);
+    if (!a.html.empty() && same_file(a.html, path))
+        return usage_error(sub, "--html must not name the element file (" + a.html + ")");
     ElementFile file;
     std::string reason;
     if (!read_element_file(path, path.c_str(), &file, &reason))

@@ -306,6 +306,11 @@ TEST(ChartCommand, FailuresSayWhy) {
         {"chart 24P --from '' -o x.svg", 2, "tavrolin chart: --from: the value is empty"},
         {"chart 24P --to '' -o x.svg", 2, "tavrolin chart: --to: the value is empty"},
         {"chart 24P --elements '' -o x.svg", 2, "tavrolin chart: --elements: the value is empty"},
+        // Neither picture may be written over the elements it is drawn from.
+        {"chart 24P -o COMET.DAT", 2,
+         "tavrolin chart: -o must not name the element file (COMET.DAT)\n"},
+        {"chart 24P -o x.svg --light-curve ./COMET.DAT", 2,
+         "tavrolin chart: --light-curve must not name the element file (./COMET.DAT)\n"},
     };
     ASSERT_EQ(Shell(s, "mkdir sub && echo kept >kept.svg && ln -s kept.svg link.svg"), 0);
     for (const Case &c : cases) {
@@ -316,6 +321,7 @@ TEST(ChartCommand, FailuresSayWhy) {
     }
     EXPECT_EQ(Shell(s, "test -e x.svg"), 1);  // refused before anything was written
     EXPECT_EQ(READFILE(s.dir() + "/kept.svg"), "kept\n");
+    EXPECT_EQ(READFILE(s.dir() + "/COMET.DAT"), SHIPPED("COMET.DAT"));
     // Standard output that cannot take the chart.
     const std::string cmd = "TAVROLIN_DATA='" + std::string(TAVROLIN_DATA_DIR) + "' " +
                             TAVROLIN_EXE + " chart 24P >/dev/full 2>full.txt";

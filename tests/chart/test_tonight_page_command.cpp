@@ -102,6 +102,11 @@ TEST(TonightPage, PageThatCannotBeWritten) {
     const Outcome r = Tavrolin(s, std::string(kNight) + " --html /nonexistent/night.html");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tavrolin tonight: /nonexistent/night.html: No such file or directory\n");
+    // The page must not overwrite the elements it is made from.
+    const Outcome over = Tavrolin(s, std::string(kNight) + " --html COMET.DAT");
+    EXPECT_EQ(over.status, 2);
+    EXPECT_EQ(over.err, "tavrolin tonight: --html must not name the element file (COMET.DAT)\n");
+    EXPECT_EQ(READFILE(s.dir() + "/COMET.DAT"), SHIPPED("COMET.DAT"));
     // A night with nothing listed still gives a page that says so.
     const Outcome none =
         Tavrolin(s, "tonight --site 52.37,4.89 --date 2026-12-23 --max-mag 3 --html n.html");

@@ -80,7 +80,8 @@ std::string tonight_heading(const TonightTable &t, bool local) {
                   zone + "\n";
             break;
         case Darkness::PolarNight:
-            os += "dark all day (polar night; the Sun rises no higher than " +
+            os += "dark all day, from " + dated(n.window_start) + " to " + dated(n.window_end) +
+                  zone + " (polar night; the Sun rises no higher than " +
                   degrees(n.sun_max_alt_deg, 1) + ")\n";
             break;
         case Darkness::PolarDay:
@@ -95,7 +96,15 @@ std::string tonight_heading(const TonightTable &t, bool local) {
 }
 
 TonightCells tonight_cells(const TonightTable &t, bool local) {
-    auto when = [local](double jd) { return local ? hhmm_local(jd) : hhmm_utc(jd); };
+    // A polar night's window is a whole day, noon to noon, so a time of its second date
+    // carries that date: the heading's times alone cannot tell 12:00 from 12:00.
+    const std::string first_date = date_of_minute(t.night.window_start, local);
+    auto when = [&](double jd) {
+        const std::string hm = local ? hhmm_local(jd) : hhmm_utc(jd);
+        if (t.night.darkness != Darkness::PolarNight) return hm;
+        const std::string d = date_of_minute(jd, local);
+        return d == first_date ? hm : d + " " + hm;
+    };
     TonightCells c;
     c.head = {"Comet", "Mag",  "Best", "Alt", "Az", "Up from", "to",   "Elong",
               "Side",  "Moon", "Sep",  "Con", "SA", "Uran",    "Age d"};

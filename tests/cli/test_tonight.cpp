@@ -339,7 +339,9 @@ TEST(TonightCli, PolarDayAndPolarNightAreSaidPlainly) {
     // The Sun rises no higher than -11.6 deg on the solstice: polar night for civil twilight.
     r = f.run("tonight --site 78.2,15.6 --date 2026-12-21 --twilight civil");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("dark all day (polar night; the Sun rises no higher than -11.6\xC2\xB0)"),
+    EXPECT_NE(r.out.find("dark all day, from 2026-12-21 10:58 to 2026-12-22 10:58 UTC (polar "
+                         "night; the Sun rises "
+                         "no higher than -11.6\xC2\xB0)"),
               std::string::npos)
         << r.out;
     // At the pole in polar night a comet is up all the dark time: the text says so, CSV gives

@@ -210,7 +210,8 @@ TEST(TonightOut, UpAllTheDarkTime) {
         {sky::Darkness::Dark, 1, 0, "17:22", "06:55"},
         {sky::Darkness::Dark, 0, -1, "17:21", "06:54"},
         {sky::Darkness::PolarNight, 0, 0, "all dark time", ""},
-        {sky::Darkness::PolarNight, 60, 0, "12:40", "11:40"},
+        // A polar night's window runs noon to noon: a time of its second date has the date.
+        {sky::Darkness::PolarNight, 60, 0, "12:40", "2026-12-24 11:40"},
     };
     for (const auto &c : cases) {
         sky::TonightTable t = fixture();
@@ -280,9 +281,10 @@ TEST(TonightOut, TextSaysPolarDayAndPolarNightPlainly) {
     t.night.sun_max_alt_deg = -14.0;
     std::ostringstream on;
     write_tonight_text(on, t, false);
-    EXPECT_NE(
-        on.str().find("dark all day (polar night; the Sun rises no higher than -14.0\xC2\xB0)"),
-        std::string::npos)
+    EXPECT_NE(on.str().find("dark all day, from 2026-12-23 11:40 to 2026-12-24 11:40 UTC (polar "
+                            "night; the Sun rises "
+                            "no higher than -14.0\xC2\xB0)"),
+              std::string::npos)
         << on.str();
 }
 

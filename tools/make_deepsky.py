@@ -23,21 +23,15 @@ Layout, one object a line, fields separated by one blank, the name last (it hold
 Objects are ordered by magnitude (ties by name).
 """
 
+import os
 import sqlite3
 import sys
 
-SOURCE = "/usr/share/kstars/OpenNGC.kscat"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_messierdat import SOURCE, ngc_numbers  # noqa: E402  (the same OpenNGC file)
+
 TYPES = {3: "O", 4: "C", 5: "N", 6: "P", 7: "R", 8: "G"}
 LIMIT = 12.0
-
-
-def ngc_numbers(text):
-    found = set()
-    for ident in (text or "").split(","):
-        ident = ident.strip()
-        if ident.startswith("NGC "):
-            found.add(ident[4:].strip())
-    return found
 
 
 def main():

@@ -12,31 +12,16 @@
 
 #include "ELEMFILE.h"
 #include "TRACK.h"
+#include "datarun.h"
 #include "runharness.h"
 
 namespace {
 
+using chartrun::Outcome;
+using chartrun::Tavrolin;
 using harness::READFILE;
 using harness::Scratch;
 using harness::SHIPPED;
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs "tavrolin ARGS" in the folder, the shipped data found through TAVROLIN_DATA.
-Outcome Chart(const Scratch &s, const std::string &args) {
-    const std::string cmd = "cd '" + s.dir() + "' && TAVROLIN_DATA='" + TAVROLIN_DATA_DIR +
-                            "' timeout 60 " + TAVROLIN_EXE + " " + args +
-                            " >stdout.txt 2>stderr.txt";
-    const int rc = std::system(cmd.c_str());
-    Outcome r;
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.out = READFILE(s.dir() + "/stdout.txt");
-    r.err = READFILE(s.dir() + "/stderr.txt");
-    return r;
-}
 
 // The caption of a chart as one text: its lines joined, the indent of a continued line
 // dropped.
@@ -64,14 +49,14 @@ int Shell(const Scratch &s, const std::string &cmd) {
 
 TEST(ChartCommand, WellFormedSvgThatRenders) {
     Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
-    Outcome r = Chart(s, "chart 24P --from 2026-12-10 --light-curve lc.svg -o chart.svg");
+    Outcome r = Tavrolin(s, "chart 24P --from 2026-12-10 --light-curve lc.svg -o chart.svg");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(Shell(s, "xmllint --noout chart.svg lc.svg"), 0);
     EXPECT_EQ(Shell(s, "rsvg-convert chart.svg -o chart.png && rsvg-convert lc.svg -o lc.png"), 0);
     // To standard output, and dark: the same drawing in the other palette.
-    r = Chart(s, "chart schaumasse --from 2026.0301 --to 2026.0305 --dark");
+    r = Tavrolin(s, "chart schaumasse --from 2026.0301 --to 2026.0305 --dark");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("<?xml", 0), 0u);
     EXPECT_NE(r.out.find("Comet 24P (Schaumasse) \xC2\xB7 2026-03-01 to 2026-03-05"),
@@ -158,8 +143,8 @@ TEST(ChartCommand, CaptionChartsAreTheReportsCharts) {
                 EXPECT_LE(std::fabs(p.mag - mag), 0.05001) << rows[k];
             }
         }
-        const Outcome chart = Chart(s, std::string("chart ") + c.desig + " --from " + c.from +
-                                           " --to " + tavrolin::iso_date(jd0 + c.days));
+        const Outcome chart = Tavrolin(s, std::string("chart ") + c.desig + " --from " + c.from +
+                                              " --to " + tavrolin::iso_date(jd0 + c.days));
         ASSERT_EQ(chart.status, 0) << chart.err;
         EXPECT_NE(Caption(chart.out).find(expected), std::string::npos) << expected;
     }
@@ -184,7 +169,7 @@ TEST(ChartCommand, ChoosesTheComet) {
          "name)\n"},
     };
     for (const Case &c : cases) {
-        const Outcome r = Chart(s, c.args);
+        const Outcome r = Tavrolin(s, c.args);
         EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
         if (*c.out) {
             EXPECT_NE(r.out.find(c.out), std::string::npos) << c.args;
@@ -222,7 +207,7 @@ TEST(ChartCommand, NotesElementsFarFromTheirEpoch) {
         {"chart alpha --from 2035-01-01 --elements NOEPOCH.DAT", ""},  // no epoch known
     };
     for (const Case &c : cases) {
-        const Outcome r = Chart(s, c.args);
+        const Outcome r = Tavrolin(s, c.args);
         EXPECT_EQ(r.status, 0) << c.args << ": " << r.err;
         EXPECT_EQ(r.err, c.err) << c.args;
         EXPECT_NE(r.out.find("</svg>"), std::string::npos) << c.args;
@@ -235,7 +220,7 @@ TEST(ChartCommand, NotesElementsFarFromTheirEpoch) {
 TEST(ChartCommand, DatesOverYearsNameTheirYear) {
     Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
     const Outcome r =
-        Chart(s, "chart 12P --from 2023-06-01 --to 2024-12-31 --light-curve lc.svg -o c.svg");
+        Tavrolin(s, "chart 12P --from 2023-06-01 --to 2024-12-31 --light-curve lc.svg -o c.svg");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string svg = READFILE(s.dir() + "/c.svg");
     std::string labels;
@@ -253,7 +238,7 @@ TEST(ChartCommand, DatesOverYearsNameTheirYear) {
     EXPECT_NE(caption.find("NGC 5139 0.1\xC2\xB0 on 23 Sep,"), std::string::npos) << caption;
     EXPECT_NE(READFILE(s.dir() + "/lc.svg").find(">perihelion 20 Apr 2024<"), std::string::npos);
     // Within one year the caption's dates stay short.
-    const Outcome one = Chart(s, "chart 12P --from 2024-01-01 --to 2024-02-15");
+    const Outcome one = Tavrolin(s, "chart 12P --from 2024-01-01 --to 2024-02-15");
     EXPECT_NE(Caption(one.out).find(" on 12 Jan,"), std::string::npos) << Caption(one.out);
 }
 
@@ -262,7 +247,7 @@ TEST(ChartCommand, DatesOverYearsNameTheirYear) {
 TEST(ChartCommand, NamesTheRecordsItSkips) {
     Scratch s({{"C.DAT", harness::kHeading + "BAD1 Bad 2026.0230 0.5 1.0 10 50 30 8 4\n" +
                              harness::kAlpha}});
-    const Outcome r = Chart(s, "chart alpha --elements ./C.DAT --from 2026-03-01");
+    const Outcome r = Tavrolin(s, "chart alpha --elements ./C.DAT --from 2026-03-01");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err,
               "./C.DAT, line 2, record 1 (BAD1): the perihelion date 2026.0230 is not a calendar "
@@ -314,7 +299,7 @@ TEST(ChartCommand, FailuresSayWhy) {
     };
     ASSERT_EQ(Shell(s, "mkdir sub && echo kept >kept.svg && ln -s kept.svg link.svg"), 0);
     for (const Case &c : cases) {
-        const Outcome r = Chart(s, c.args);
+        const Outcome r = Tavrolin(s, c.args);
         EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
         EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << c.args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
@@ -330,7 +315,7 @@ TEST(ChartCommand, FailuresSayWhy) {
               "tavrolin chart: standard output: No space left on device\n");
     // A star file in the current folder that is not one is named, and nothing is written.
     harness::WRITEFILE(s.dir() + "/STARS.BIN", "TVSTARS1\x05");
-    const Outcome r = Chart(s, "chart 24P -o c.svg");
+    const Outcome r = Tavrolin(s, "chart 24P -o c.svg");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tavrolin chart: STARS.BIN: not a star file (no TVSTARS1 heading)\n");
     EXPECT_EQ(Shell(s, "test -e c.svg"), 1);

@@ -3,31 +3,17 @@
 
 #include <string>
 
+#include "datarun.h"
 #include "runharness.h"
 
 namespace {
 
+using chartrun::Outcome;
+using chartrun::Tavrolin;
 using harness::COUNT;
 using harness::READFILE;
 using harness::Scratch;
 using harness::SHIPPED;
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-Outcome Tavrolin(const Scratch &s, const std::string &args) {
-    const std::string cmd = "cd '" + s.dir() + "' && TAVROLIN_DATA='" + TAVROLIN_DATA_DIR +
-                            "' timeout 60 " + TAVROLIN_EXE + " " + args +
-                            " >stdout.txt 2>stderr.txt";
-    const int rc = std::system(cmd.c_str());
-    Outcome r;
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.out = READFILE(s.dir() + "/stdout.txt");
-    r.err = READFILE(s.dir() + "/stderr.txt");
-    return r;
-}
 
 const char *const kNight = "tonight --site 52.37,4.89 --date 2026-12-23 --max-mag 13";
 

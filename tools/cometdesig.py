@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The COMET.DAT designation of a comet: the Python twin of comet_dat_designation in
-src/io/MPCLINE.h, for the data scripts (tools/make_cometdat.py,
+src/io/include/MPCLINE.h, for the data scripts (tools/make_cometdat.py,
 bench/make_bigcomet.py). tests/test_cometels2dat.cpp checks that both give the same words.
 
     python3 tools/cometdesig.py "C/2014 UN271" 1P ...   # one word a line: C14UN271, 1P

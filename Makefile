@@ -1,22 +1,38 @@
 # Two commands for a fresh machine:
-#   make run    build, then run tavrolin in a scratch folder that holds the shipped data
-#   make test   build, then run every test
+#   make run    install what is missing, build, then run tavrolin in a scratch folder that
+#               holds the shipped data
+#   make test   install what is missing, build, then run every test
+# The Debian packages are listed in tools/deps.txt; tools/deps.sh installs the missing ones
+# (as root, or through sudo -n) or prints the apt-get line to run. DEPS=no skips the step.
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 RUNDIR  ?= $(BUILD)/run
 
-.PHONY: all build test run install asan tsan bench fuzz fuzz-ci format format-check clean
+.PHONY: all deps deps-test deps-bench deps-ci build test run install asan tsan bench fuzz fuzz-ci format format-check clean
 
 all: build
+
+DEPS ?= yes
+DEPSH = $(if $(filter no,$(DEPS)),@true,sh tools/deps.sh)
+deps:
+	$(DEPSH) build
+deps-test:
+	$(DEPSH) build test
+deps-bench:
+	$(DEPSH) build test bench
+deps-ci:
+	$(DEPSH) build test ci
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTAVROLIN_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test: deps-test
+	$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-run: build
+run: deps
+	$(MAKE) --no-print-directory build
 	rm -rf $(RUNDIR) && mkdir -p $(RUNDIR)
 	cp data/COMET.DAT data/EARTHTRM.DAT data/MESSIER.DAT $(RUNDIR)/
 	cd $(RUNDIR) && $(CURDIR)/$(BUILD)/tavrolin
@@ -30,7 +46,7 @@ install:
 	cmake --install $(BUILD)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
-asan:
+asan: deps-test
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTAVROLIN_SANITIZE=ON -DTAVROLIN_WERROR=ON
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -38,7 +54,7 @@ asan:
 
 # The same tests under ThreadSanitizer: the worker threads share no state unguarded. (The
 # fuzz replays are left out: they run one input at a time on one thread.)
-tsan:
+tsan: deps-test
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTAVROLIN_TSAN=ON -DTAVROLIN_WERROR=ON
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
@@ -49,7 +65,7 @@ tsan:
 # recorded checksum at several thread counts; then 4x the comets, 10x the days, and PyEphem;
 # every MPC comet of that list carried four years with the planets' pull, on one core;
 # one comet's ephemeris over a year at 10-minute steps (rows, writers, the program).
-bench:
+bench: deps-bench
 	@test -f /usr/share/kstars/cometels.json.gz || \
 		{ echo "make bench needs the comet list of Debian's kstars-data: apt-get install -y kstars-data"; exit 1; }
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
@@ -82,7 +98,7 @@ clean:
 # folder of their own, so the folders are given as absolute paths.
 FUZZTIME    ?= 60
 FUZZTARGETS := comet messier earthterms dialogue skydata
-fuzz:
+fuzz: deps-ci
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug \
 		-DTAVROLIN_FUZZ=ON -DTAVROLIN_TESTS=OFF
 	cmake --build build-fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZTARGETS))

@@ -54,6 +54,8 @@ def main():
             if len(poly) < 2:
                 continue
             out.append("L %s %s" % (abbr, " ".join("%.4f %.4f" % (ra360(p[0]), p[1]) for p in poly)))
+    # The end mark counts the records, so that a file cut at a line end is refused.
+    out.append("END %d" % sum(1 for line in out if not line.startswith("#")))
     sys.stdout.write("\n".join(out) + "\n")
 
 

@@ -71,7 +71,9 @@ def main():
                         major or 0.0, minor or 0.0, -1 if pa is None else int(round(pa)) % 180,
                         name)))
     out.sort()
-    sys.stdout.write("\n".join(o[2] for o in out) + "\n")
+    # The end mark counts the records, so that a file cut at a line end is refused.
+    lines = [o[2] for o in out] + ["END %d" % len(out)]
+    sys.stdout.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

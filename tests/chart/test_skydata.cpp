@@ -153,13 +153,25 @@ TEST(Constellations, ShippedFigures) {
 }
 
 TEST(Constellations, RefusesBadLines) {
-    const std::pair<const char *, const char *> cases[] = {
-        {"X Ori 1 2\n", "line 1: record kind 'X'"},
-        {"# c\nL Ori 1 2\n", "line 2: a figure needs two points"},
-        {"L Ori 1 2 3 95\n", "line 1: a figure needs two points"},
-        {"L Ori 1 2 3 4 5\n", "line 1: a figure needs two points"},
-        {"N Ori 1 2\n", "line 1: a name record"},
-        {"N Ori 400 2 Orion\n", "line 1: a name record"},
+    const std::pair<std::string, const char *> cases[] = {
+        {"X Ori 1 2\nEND 1\n", "line 1: record kind 'X'"},
+        {"# c\nL Ori 1 2\nEND 1\n", "line 2: a figure is L"},
+        {"L Ori 1 2 3 95\nEND 1\n", "line 1: a figure is L"},
+        {"L Ori 1 2 3 4 5\nEND 1\n", "line 1: a figure is L"},
+        {"L Ori 1 2 0x3 4\nEND 1\n", "line 1: a figure is L"},
+        {"L Ori 1 2 nan 4\nEND 1\n", "line 1: a figure is L"},
+        {"N Ori 1 2\nEND 1\n", "line 1: a name record"},
+        {"N Ori 400 2 Orion\nEND 1\n", "line 1: a name record"},
+        {"N Ori 1 2 Orion\nN Ori 1 2 Orion\nEND 2\n", "line 2: a second name record"},
+        // Empty, cut at a line end, doubled, miscounted.
+        {"", "the file is empty"},
+        {"# only a comment\n", "the file ends without its end mark"},
+        {"N Ori 1 2 Orion\n", "the file ends without its end mark"},
+        {"N Ori 1 2 Orion\nEND 1\nN Ori 1 2 Orion\nEND 1\n", "line 3: a record after the end"},
+        {"N Ori 1 2 Orion\nEND 2\n", "line 2: the end mark counts 2 records but the file holds 1"},
+        {"END 0\n", "the file holds no record"},
+        {"N Ori 1 2 Orion\nEND one\n", "line 2: the end mark is END"},
+        {std::string("N Ori 1 2 Orion\0\nEND 1\n", 23), "the file holds a NUL"},
     };
     for (const auto &c : cases) {
         Constellations out;
@@ -204,12 +216,22 @@ TEST(DeepSky, ShippedObjects) {
 }
 
 TEST(DeepSky, RefusesBadLines) {
-    const std::pair<const char *, const char *> cases[] = {
-        {"G 10 20 5 1 1 0\n", "line 1: the object has no name"},
-        {"Q 10 20 5 1 1 0 NGC 1\n", "line 1: type 'Q'"},
-        {"G 10 95 5 1 1 0 NGC 1\n", "line 1: expected"},
-        {"# x\nG 10 20 five 1 1 0 NGC 1\n", "line 2: expected"},
-        {"GG 10 20 5 1 1 0 NGC 1\n", "line 1: expected"},
+    const std::pair<std::string, const char *> cases[] = {
+        {"G 10 20 5 1 1 0\nEND 1\n", "line 1: expected"},
+        {"Q 10 20 5 1 1 0 NGC 1\nEND 1\n", "line 1: expected"},
+        {"G 10 95 5 1 1 0 NGC 1\nEND 1\n", "line 1: expected"},
+        {"# x\nG 10 20 five 1 1 0 NGC 1\nEND 1\n", "line 2: expected"},
+        {"GG 10 20 5 1 1 0 NGC 1\nEND 1\n", "line 1: expected"},
+        {"G 10 20 -321 1 1 0 NGC 1\nEND 1\n", "line 1: expected"},
+        {"G 10 20 5 1 2 0 NGC 1\nEND 1\n", "line 1: expected"},    // minor above major
+        {"G 10 20 5 2 1 360 NGC 1\nEND 1\n", "line 1: expected"},  // position angle
+        {"G 10 20 5 2 1 1e2 NGC 1\nEND 1\n", "line 1: expected"},
+        {"G 10 20 5 2 1 45 |Name\nEND 1\n", "line 1: the name is empty"},
+        {"", "the file is empty"},
+        {"G 10 20 5 1 1 0 NGC 1\n", "the file ends without its end mark"},
+        {"G 10 20 5 1 1 0 NGC 1\nEND 1\nG 10 20 5 1 1 0 NGC 1\nEND 1\n",
+         "line 3: a record after the end mark"},
+        {"G 10 20 5 1 1 0 NGC 1\nEND 3\n", "line 2: the end mark counts 3"},
     };
     for (const auto &c : cases) {
         std::vector<DeepSky> out;
@@ -217,6 +239,18 @@ TEST(DeepSky, RefusesBadLines) {
         EXPECT_FALSE(parse_deepsky(c.first, &out, &error)) << c.first;
         EXPECT_EQ(error.rfind(c.second, 0), 0u) << c.first << ": " << error;
     }
+}
+
+TEST(DeepSky, CommonNameAfterTheBar) {
+    std::vector<DeepSky> out;
+    std::string error;
+    ASSERT_TRUE(parse_deepsky("G 10.6847 41.2690 3.44 199.5 70.8 35 M 31|Andromeda Galaxy\nEND 1\n",
+                              &out, &error))
+        << error;
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].name, "M 31");
+    EXPECT_EQ(out[0].common_name, "Andromeda Galaxy");
+    EXPECT_EQ(out[0].pa_deg, 35);
 }
 
 }  // namespace

@@ -24,14 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     tavrolin::Constellations figures;
     if (!tavrolin::parse_constellations(bytes, &figures, &error)) {
-        fuzz::CHECK(error.rfind("line ", 0) == 0);
+        fuzz::CHECK(!error.empty());
         figures = {};
     }
     for (const tavrolin::FigureLine &f : figures.lines)
         fuzz::CHECK(f.ra.size() == f.dec.size() && f.ra.size() >= 2);
     std::vector<tavrolin::DeepSky> objects;
     if (!tavrolin::parse_deepsky(bytes, &objects, &error)) {
-        fuzz::CHECK(error.rfind("line ", 0) == 0);
+        fuzz::CHECK(!error.empty());
         objects.clear();
     }
     // A short track near the first object (or a fixed place) over what was read.

@@ -1,12 +1,24 @@
 // The finder charts' sky: stars (data/STARS.BIN), constellation figures and names
-// (data/CONSTELL.DAT) and deep-sky objects with their types (data/DEEPSKY.DAT). The decoders
-// take the file's bytes; the loaders read the path they are given and nothing else.
+// (data/CONSTELL.DAT), the constellations' boundaries (data/CONSTBRD.DAT), the Milky Way's
+// outline (data/MILKYWAY.DAT) and deep-sky objects with their types and sizes
+// (data/DEEPSKY.DAT). Every file is read through a bounded reader and checked whole before
+// any of it is used: a file that is empty, cut short, doubled, corrupt or out of range is an
+// error, never an empty or a wrong chart. The decoders take the file's bytes; the loaders
+// read the path they are given and nothing else.
+//
+// Angles are degrees in the equator and equinox J2000.0 (ICRS); the stars stand at their
+// places of the epoch 2000.0.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tavrolin {
+
+// --- The old star interface, kept while the chart is drawn from it ----------------------
+// (the catalogue and its field queries in tavrolin::chart below replace it).
 
 // One star, J2000.0 at the epoch 2000.0.
 struct Star {
@@ -15,20 +27,23 @@ struct Star {
     float mag;      // V magnitude
 };
 
-// The whole file in *bytes; false with "PATH: reason" in *error.
+// The whole file in *bytes; false with "PATH: reason" in *error. Bounded: a file larger than
+// 64 MiB, or a device that is not a plain file or a FIFO, is refused.
 bool read_file(const std::string &path, std::string *bytes, std::string *error);
 
-// Decodes STARS.BIN: the magic "TVSTARS1", a little-endian 32-bit count N, then N records of
-// 8 bytes (R.A. in 2^-24 of the circle, 3 bytes; Dec + 90 deg in 180/2^24 deg, 3 bytes;
-// magnitude in hundredths, signed 16 bits), ordered by declination. The stars come out in
-// the file's order. Returns false with the reason in *error for a wrong magic, a count that
-// the bytes do not hold, or records out of declination order (the queries rely on it).
+// Decodes the old star layout: the magic "TVSTARS1", a little-endian 32-bit count N, then N
+// records of 8 bytes (R.A. in 2^-24 of the circle, 3 bytes; Dec + 90 deg in 180/2^24 deg, 3
+// bytes; magnitude in hundredths, signed 16 bits), ordered by declination. Returns false with
+// the reason in *error for a wrong magic, a count that the bytes do not hold, or records out
+// of declination order (the queries rely on it).
 bool decode_stars(const std::string &bytes, std::vector<Star> *stars, std::string *error);
 bool load_stars(const std::string &path, std::vector<Star> *stars, std::string *error);
 
 // The indices [first, last) of the stars, ordered by declination, with dec_lo <= Dec <= dec_hi.
 void stars_in_dec_band(const std::vector<Star> &stars, double dec_lo, double dec_hi, size_t *first,
                        size_t *last);
+
+// --- Constellation figures and names (CONSTELL.DAT) -------------------------------------
 
 // A constellation's stick figure: one polyline, degrees.
 struct FigureLine {
@@ -42,12 +57,14 @@ struct ConstellationName {
 };
 struct Constellations {
     std::vector<FigureLine> lines;
-    std::vector<ConstellationName> names;
+    std::vector<ConstellationName> names;  // the 88 constellations, each once
 };
 
 // Parses CONSTELL.DAT: lines "N abbr ra dec Name_with_underscores" and
 // "L abbr ra dec ra dec ...", '#' comments. False with "line N: reason" in *error.
 bool parse_constellations(const std::string &text, Constellations *out, std::string *error);
+
+// --- Deep-sky objects (DEEPSKY.DAT) ------------------------------------------------------
 
 // The symbol classes of deep-sky objects.
 enum class DsoType { galaxy, open_cluster, globular, planetary, nebula, remnant, other };
@@ -56,9 +73,12 @@ struct DeepSky {
     DsoType type = DsoType::other;
     double ra_deg = 0, dec_deg = 0;             // J2000.0
     double mag = 99;                            // 99 when unknown
-    double major_arcmin = 0, minor_arcmin = 0;  // 0 when unknown
-    double pa_deg = -1;                         // position angle of the major axis, -1 when unknown
+    double major_arcmin = 0, minor_arcmin = 0;  // 0 when unknown; minor 0 with a major
+                                                // axis: round (a cluster), as large as major
+    double pa_deg = -1;                         // position angle of the major axis from north
+                                                // through east, 0-179; -1 when unknown
     std::string name;                           // "M 31", "NGC 869", "IC 4715"
+    std::string common_name;                    // "Andromeda Galaxy"; "" when none
 };
 
 // Parses DEEPSKY.DAT: "type ra dec mag major minor pa name" a line, type one of G O C P N R X.
@@ -68,15 +88,128 @@ bool parse_deepsky(const std::string &text, std::vector<DeepSky> *out, std::stri
 // The name as charts print it: "M31" for a Messier object, others as given.
 std::string dso_label(const DeepSky &obj);
 
-// The three files together.
-struct SkyData {
-    std::vector<Star> stars;
-    Constellations constellations;
-    std::vector<DeepSky> deepsky;
+namespace chart {
+
+// --- Stars (STARS.BIN) --------------------------------------------------------------------
+
+// One star of a field.
+struct FieldStar {
+    double ra_deg = 0;   // right ascension, 0 <= ra < 360
+    double dec_deg = 0;  // declination, -90 to 90
+    double mag = 0;      // V magnitude, -2 to 10.5 (the file's range)
+    double bv = 0;       // B-V colour index, -0.5 to 3.5, when has_bv
+    bool has_bv = false;
+    std::string label;  // the Bayer letter as a Greek letter in UTF-8 with its superscript
+                        // number ("α", "π²"), a Latin letter ("q") or the Flamsteed number
+                        // ("61"), without the constellation; "" when the star has none
 };
 
-// Reads STARS.BIN, CONSTELL.DAT and DEEPSKY.DAT from the paths given. False with
-// "PATH: reason" in *error for the first that cannot be read or decoded.
+// The star file, read and checked: held in memory, queried by field. Copyable; the queries
+// do not change it, so several threads may query one catalogue at once.
+class StarCatalogue {
+  public:
+    // Reads and checks the file at path (the layout is data/README.md's). False with
+    // "PATH: reason" in *error when it cannot be read, is not a star file, is cut short or
+    // longer than its heading says, fails its checksum, or holds a value out of range.
+    bool load(const std::string &path, std::string *error);
+
+    // The same checks on the file's bytes; false with the reason (without a path) in *error.
+    bool decode(const std::string &bytes, std::string *error);
+
+    // The number of stars, and the faintest V magnitude the file holds (0 for no file).
+    size_t size() const;
+    double faint_limit() const;
+
+  private:
+    friend std::vector<FieldStar> stars_in_circle(const StarCatalogue &, double, double, double,
+                                                  double);
+    friend std::vector<FieldStar> stars_in_box(const StarCatalogue &, double, double, double,
+                                               double, double);
+    std::vector<Star> stars_;  // by declination
+    double faint_ = 0;
+};
+
+// The stars of a field: every star of the catalogue within radius_deg of the centre (the
+// angular distance, a cap on the sphere) with V <= mag_limit.
+//   ra_deg, dec_deg  the field's centre; ra any finite value (brought into 0-360), dec -90..90
+//   radius_deg       0 to 180 (180: the whole sky)
+//   mag_limit        the faintest V taken, any value
+// Returns the stars brightest first (equal magnitudes by R.A., then Dec.). Reads only the
+// index cells that meet the field. NaN or out-of-range arguments give no star.
+std::vector<FieldStar> stars_in_circle(const StarCatalogue &catalogue, double ra_deg,
+                                       double dec_deg, double radius_deg, double mag_limit);
+
+// The stars of a box of R.A. and Dec.: ra_from_deg <= R.A. <= ra_to_deg going east (the box
+// crosses 0h when ra_to is below ra_from; ra_from == ra_to, or a span of 360 or more, is the
+// whole circle), dec_lo_deg <= Dec. <= dec_hi_deg, V <= mag_limit. Angles as for
+// stars_in_circle; brightest first.
+std::vector<FieldStar> stars_in_box(const StarCatalogue &catalogue, double ra_from_deg,
+                                    double ra_to_deg, double dec_lo_deg, double dec_hi_deg,
+                                    double mag_limit);
+
+// --- Lines and areas on the sky ------------------------------------------------------------
+
+// A polyline or a ring on the sky, degrees. Consecutive points are at most 1 degree apart,
+// so that a chart may join them by straight lines on the page.
+struct SkyPath {
+    std::vector<double> ra_deg, dec_deg;  // as many of each, two or more
+};
+
+// One stretch of constellation boundary between two constellations (drawn once, not once
+// per side).
+struct BoundaryLine {
+    std::string first, second;  // the IAU abbreviations on either side, first < second
+    SkyPath path;               // the IAU boundary of 1930, precessed from B1875.0
+};
+
+// Parses CONSTBRD.DAT (layout in data/README.md). False with "line N: reason" in *error, or
+// a count mismatch or a missing end mark.
+bool parse_boundaries(const std::string &text, std::vector<BoundaryLine> *out, std::string *error);
+
+// The Milky Way as areas of increasing brightness.
+struct MilkyWayArea {
+    int level = 1;               // 1 the faint outer outline ... 5 the brightest clouds
+    std::vector<SkyPath> rings;  // closed rings (the last point joins the first); the area
+                                 // is the sky inside an odd number of its rings (SVG's
+                                 // fill-rule evenodd), holes included
+};
+struct MilkyWay {
+    std::vector<MilkyWayArea> areas;  // by level, 1 first
+};
+
+// Parses MILKYWAY.DAT (layout in data/README.md). False with "line N: reason" in *error, or a
+// count mismatch or a missing end mark.
+bool parse_milky_way(const std::string &text, MilkyWay *out, std::string *error);
+
+}  // namespace chart
+
+// --- All of it -------------------------------------------------------------------------------
+
+// The chart data files together.
+struct SkyData {
+    std::vector<Star> stars;  // the old interface; to go once the chart queries `catalogue`
+    chart::StarCatalogue catalogue;
+    Constellations constellations;
+    std::vector<DeepSky> deepsky;
+    std::vector<chart::BoundaryLine> boundaries;
+    chart::MilkyWay milky_way;
+};
+
+// The paths of the chart data files.
+struct SkyFiles {
+    std::string stars, constellations, deepsky, boundaries, milky_way;
+};
+
+// The chart data files where find_data_file (DATAPATH.h) finds them: STARS.BIN,
+// CONSTELL.DAT, DEEPSKY.DAT, CONSTBRD.DAT, MILKYWAY.DAT.
+SkyFiles find_sky_files();
+
+// Reads all five files. False with "PATH: reason" in *error for the first that cannot be
+// read or decoded; *out is then left partly filled and must not be used.
+bool load_sky_data(const SkyFiles &files, SkyData *out, std::string *error);
+
+// The old loader: STARS.BIN (into both stars and catalogue), CONSTELL.DAT and DEEPSKY.DAT
+// from the paths given; boundaries and milky_way stay empty.
 bool load_sky_data(const std::string &stars_path, const std::string &constellations_path,
                    const std::string &deepsky_path, SkyData *out, std::string *error);
 

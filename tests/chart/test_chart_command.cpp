@@ -27,7 +27,7 @@ using harness::SHIPPED;
 // dropped.
 std::string Caption(const std::string &svg) {
     std::string text;
-    const std::string mark = "class=\"caption\" xml:space=\"preserve\">";
+    const std::string mark = "xml:space=\"preserve\" class=\"caption\">";
     for (size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
         const size_t b = at + mark.size();
         std::string line = svg.substr(b, svg.find("</text>", b) - b);

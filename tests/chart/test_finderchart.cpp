@@ -316,20 +316,18 @@ TEST(FinderChart, TrackLabelsStayInsideTheFrame) {
         opt.field_deg = c.field;
         const ChartResult res =
             draw_finder_chart({"TST1", "Test", 10, 4, 0, ""}, line, line, ChartSky{}, opt);
-        static const std::regex re(
-            "<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" text-anchor=\"([a-z]+)\"[^>]*"
-            "class=\"tick-label\">([^<]*)<");
+        // Each label's box from its text, an average glyph 0.6 of the size wide.
         size_t n = 0;
-        for (auto it = std::sregex_iterator(res.svg.begin(), res.svg.end(), re);
-             it != std::sregex_iterator(); ++it, ++n) {
-            const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
-            const std::string anchor = (*it)[3], text = (*it)[4];
-            const double w = 6.0 * text.size();
-            const double x0 = anchor == "start" ? x : (anchor == "end" ? x - w : x - w / 2);
-            EXPECT_GE(x0, FRAME_X - 0.01) << text;
-            EXPECT_LE(x0 + w, FRAME_X + FRAME_SIZE + 0.01) << text;
-            EXPECT_GE(y - 8, FRAME_Y - 0.01) << text;
-            EXPECT_LE(y + 2, FRAME_Y + FRAME_SIZE + 0.01) << text;
+        for (const SceneItem *it : res.scene.of_class("tick-label")) {
+            ++n;
+            const Point at = it->pts[0];
+            const double w = 6.0 * it->text.size();
+            const double x0 =
+                it->anchor == "start" ? at.x : (it->anchor == "end" ? at.x - w : at.x - w / 2);
+            EXPECT_GE(x0, FRAME_X - 0.01) << it->text;
+            EXPECT_LE(x0 + w, FRAME_X + FRAME_SIZE + 0.01) << it->text;
+            EXPECT_GE(at.y - 8, FRAME_Y - 0.01) << it->text;
+            EXPECT_LE(at.y + 2, FRAME_Y + FRAME_SIZE + 0.01) << it->text;
         }
         EXPECT_EQ(n, res.labels.size());
         for (const TickLabel &t : res.labels) {
@@ -349,9 +347,10 @@ TEST(FinderChart, LabelsAndMotionArrow) {
     ASSERT_FALSE(res.arrow);
     ASSERT_EQ(res.labels.size(), 8u);
     EXPECT_EQ(res.labels[0].text, day_month(week[0].jd, true));
-    for (const TickLabel &t : res.labels)
-        EXPECT_NE(res.svg.find("class=\"tick-label\">" + t.text + "<"), std::string::npos)
-            << t.text;
+    std::vector<std::string> written;
+    for (const SceneItem *it : res.scene.of_class("tick-label")) written.push_back(it->text);
+    ASSERT_EQ(written.size(), res.labels.size());
+    for (size_t k = 0; k < written.size(); ++k) EXPECT_EQ(written[k], res.labels[k].text);
 
     // A comet that crawls for a week and then speeds up: the crowded labels go, the others
     // stay, each 36 units from the one before, the month named where it changes.
@@ -386,7 +385,7 @@ TEST(FinderChart, LabelsAndMotionArrow) {
     EXPECT_NE(draw_finder_chart({"TST1", "Test", 10, 4, 0, ""}, week, week, ChartSky{}, narrow)
                   .svg.find("part of the track lies outside the field"),
               std::string::npos);
-    EXPECT_NE(res.svg.find("class=\"arrow\""), std::string::npos);
+    EXPECT_FALSE(res.scene.of_class("arrow").empty());
     ASSERT_EQ(res.labels.size(), 2u);
     EXPECT_EQ(res.labels[1].text, day_month(slow.back().jd, true));
 }

@@ -8,6 +8,7 @@
 #include "PROJECTION.h"
 #include "SKYDATA.h"
 #include "TRACK.h"
+#include "scene.h"
 
 namespace tavrolin {
 
@@ -53,7 +54,9 @@ constexpr double CHART_WIDTH = 800;
 constexpr double FRAME_X = 50, FRAME_Y = 20, FRAME_SIZE = 730;  // the field's square
 
 struct ChartResult {
-    std::string svg;
+    static constexpr size_t CAPTION_ENCOUNTERS = 6;  // the encounters the caption names
+    Scene scene;                                     // every shape drawn, with its class and box
+    std::string svg;                                 // the scene as SVG (draw_finder_chart only)
     Projection proj;
     double field_deg = 0;
     double centre_ra_deg = 0, centre_dec_deg = 0;
@@ -76,7 +79,19 @@ void track_centre(const std::vector<TrackPoint> &pts, double *ra_deg, double *de
 // it).
 double star_radius(double mag, double limit);
 
-// Draws the chart.
+// Lays the chart out: the scene of every shape, and what the caption says.
+//   marks  the comet at the dates to be marked (ascending, at least one)
+//   line   the comet at finer steps over the same span, for the drawn track (may be marks,
+//          empty: marks)
+// The caption's atlas charts and encounters come from the line's points. The classes of the
+// scene's shapes: background, grid, grid-label, frame, constellation-line,
+// constellation-label, dso (symbols), dso-label, star, track, tail, coma, tick, tick-label,
+// arrow, caption, scale, scale-label.
+ChartResult layout_finder_chart(const ChartComet &comet, const std::vector<TrackPoint> &marks,
+                                const std::vector<TrackPoint> &line, const ChartSky &sky,
+                                const ChartOptions &opt);
+
+// The chart laid out and written as SVG (res.svg).
 //   marks  the comet at the dates to be marked (ascending, at least one)
 //   line   the comet at finer steps over the same span, for the drawn track (may be marks)
 // The caption's atlas charts and encounters come from the line's points.

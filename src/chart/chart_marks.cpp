@@ -1,0 +1,181 @@
+// The comet on a finder chart: its track, the tail stub, the ticks with their dates, or the
+// motion arrow when the ticks would crowd.
+#include <algorithm>
+#include <cmath>
+
+#include "chart_parts.h"
+
+namespace tavrolin::chart_parts {
+
+namespace {
+
+// The track's marks on the page and the context their labels need.
+struct MarkLayout {
+    std::vector<Point> mk;  // the marks (the centre for one that cannot be projected)
+    std::vector<bool> in_field;
+    std::vector<double> jds;
+    Point tail;  // the tail's page direction at the first mark
+    std::string label_style;
+};
+
+// The unit normal of the track at mark k, on the side away from the tail.
+Point normal_at(const MarkLayout &m, size_t k) {
+    const std::vector<Point> &mk = m.mk;
+    const Point a = mk[k > 0 ? k - 1 : k], b = mk[k + 1 < mk.size() ? k + 1 : k];
+    Point t = unit({b.x - a.x, b.y - a.y});
+    if (mk.size() < 2) t = {1, 0};
+    Point n = {-t.y, t.x};
+    if (n.x * m.tail.x + n.y * m.tail.y > 0) n = {-n.x, -n.y};
+    return n;
+}
+
+// A date label beside mark k, away from the tail; on the other side of the track when the
+// frame would cut it there and not here; moved in when cut on both sides.
+void put_label(Scene &scene, const MarkLayout &m, size_t k, const std::string &text,
+               Occupancy *occ) {
+    auto place = [&](Point n, Point *base, const char **anchor) {
+        const Point at = add(m.mk[k], n, 11);
+        *anchor = n.x > 0.35 ? "start" : (n.x < -0.35 ? "end" : "middle");
+        *base = {at.x, at.y + 3.5 + 3 * n.y};
+        const Box b = text_box(*base, text, *anchor, 10);
+        return b.x0 >= FRAME_X && b.x1 <= FRAME_X + FRAME_SIZE && b.y0 >= FRAME_Y &&
+               b.y1 <= FRAME_Y + FRAME_SIZE;
+    };
+    const Point n = normal_at(m, k);
+    Point base, other;
+    const char *anchor, *other_anchor;
+    if (!place(n, &base, &anchor)) {
+        if (place({-n.x, -n.y}, &other, &other_anchor)) {
+            base = other, anchor = other_anchor;
+        } else {
+            const Box b = text_box(base, text, anchor, 10);
+            base.x += std::max(0.0, FRAME_X - b.x0) - std::max(0.0, b.x1 - FRAME_X - FRAME_SIZE);
+            base.y += std::max(0.0, FRAME_Y - b.y0) - std::max(0.0, b.y1 - FRAME_Y - FRAME_SIZE);
+        }
+    }
+    const SceneItem &it = scene.text(base, text, anchor, 10, "tick-label", m.label_style);
+    occ->take(it.box);
+}
+
+// The labels of the marks: the rule's labels, each kept only when it stands 36 units from the
+// last one kept (so a stretch where the comet crawls loses a few labels and not all), a
+// sparser rule when more than a third would go; the year and month on the labels in the
+// field (one where the track comes back into the field names its year again).
+std::vector<TickLabel> choose_labels(const MarkLayout &m) {
+    LabelRule rule = label_rule_for_span(m.jds.back() - m.jds.front());
+    for (;;) {
+        const std::vector<TickLabel> all = tick_labels(m.jds, rule);
+        std::vector<size_t> kept;
+        for (const TickLabel &t : all)
+            if (kept.empty() || std::hypot(m.mk[t.mark].x - m.mk[kept.back()].x,
+                                           m.mk[t.mark].y - m.mk[kept.back()].y) >= 36)
+                kept.push_back(t.mark);
+        std::vector<size_t> seen;
+        std::vector<bool> fresh;
+        size_t last_seen = 0;
+        for (size_t k : kept) {
+            if (!m.in_field[k]) continue;
+            bool back = false;
+            for (size_t j = last_seen; !seen.empty() && j < k && !back; ++j) back = !m.in_field[j];
+            seen.push_back(k);
+            fresh.push_back(back);
+            last_seen = k;
+        }
+        if (3 * kept.size() >= 2 * all.size() || rule == LabelRule::yearly)
+            return label_texts(m.jds, seen, fresh);
+        rule = sparser(rule);
+    }
+}
+
+void ticks(Scene &scene, const MarkLayout &m, const Palette &c, Occupancy *occ, ChartResult *res) {
+    const std::vector<TickLabel> labels = choose_labels(m);
+    const std::string ta = std::string("stroke=\"") + c.track + "\" stroke-width=\"1\"";
+    size_t next = 0;
+    for (size_t k = 0; k < m.mk.size(); ++k) {
+        const Point n = normal_at(m, k);
+        const bool labelled = next < labels.size() && labels[next].mark == k;
+        const double len = labelled ? 6 : 3.5;
+        scene.line(add(m.mk[k], n, -len), add(m.mk[k], n, len), "tick", ta);
+        if (labelled) {
+            put_label(scene, m, k, labels[next].text, occ);
+            ++next;
+        }
+    }
+    res->labels = labels;
+}
+
+// The motion arrow: the head at the last position (drawn 40 units on when the track is
+// shorter), the first and last dates named.
+void arrow(Scene &scene, const MarkLayout &m, double page_len, const Palette &c, Occupancy *occ,
+           ChartResult *res) {
+    const Point dir = unit({m.mk.back().x - m.mk.front().x, m.mk.back().y - m.mk.front().y});
+    Point tip = m.mk.back();
+    if (page_len < 40) {
+        tip = add(m.mk.back(), dir, 40);
+        scene.line(m.mk.back(), tip, "arrow",
+                   std::string("fill=\"none\" stroke=\"") + c.track + "\" stroke-width=\"1.4\"");
+    }
+    const Point perp = {-dir.y, dir.x};
+    scene.polygon({tip, add(add(tip, dir, -9), perp, 4), add(add(tip, dir, -9), perp, -4)}, "arrow",
+                  std::string("fill=\"") + c.track + "\"");
+    const TickLabel a{0, day_month(m.jds.front(), true)};
+    const TickLabel b{m.mk.size() - 1, day_month(m.jds.back(), true)};
+    put_label(scene, m, a.mark, a.text, occ);
+    put_label(scene, m, b.mark, b.text, occ);
+    res->labels = {a, b};
+}
+
+// The tail stub at the first date, away from the Sun, and the coma; its place taken.
+Point tail_stub(Scene &scene, const Field &f, const TrackPoint &t0, Point p, const Palette &c,
+                Occupancy *occ) {
+    const double tail_pa = std::fmod(
+        position_angle_deg(t0.ra_deg, t0.dec_deg, t0.sun_ra_deg, t0.sun_dec_deg) + 180.0, 360.0);
+    const Point tail =
+        page_direction(f.proj, t0.ra_deg, t0.dec_deg, tail_pa, std::max(0.01, f.width_deg / 200));
+    const Point perp = {-tail.y, tail.x};
+    scene.polygon({add(p, perp, 3.0), add(add(p, tail, 34), perp, 7),
+                   add(add(p, tail, 34), perp, -7), add(p, perp, -3.0)},
+                  "tail",
+                  std::string("fill=\"") + c.track + "\" fill-opacity=\"0.35\" stroke=\"none\"");
+    scene.circle(p, 3.6, "coma", std::string("fill=\"") + c.track + "\"");
+    for (double t = 0; t <= 34; t += 6) occ->take_point(add(p, tail, t), 3 + t * 4 / 34);
+    return tail;
+}
+
+}  // namespace
+
+void draw_track(Scene &scene, const Field &f, const std::vector<TrackPoint> &marks,
+                const std::vector<TrackPoint> &line, const Palette &c, Occupancy *occ,
+                ChartResult *res) {
+    std::vector<Point> tl;
+    for (const TrackPoint &p : line) {
+        Point q;
+        if (project(f.proj, p.ra_deg, p.dec_deg, &q)) tl.push_back(q);
+    }
+    MarkLayout m;
+    for (const TrackPoint &p : marks) {
+        Point q;
+        const bool ok = project(f.proj, p.ra_deg, p.dec_deg, &q);
+        m.in_field.push_back(ok && inside_frame(q));
+        m.mk.push_back(ok ? q : Point{f.proj.cx, f.proj.cy});
+        m.jds.push_back(p.jd);
+    }
+    for (const Point &q : tl) occ->take_point(q, 2.5);
+    scene.polyline(tl, "track",
+                   std::string("fill=\"none\" stroke=\"") + c.track +
+                       "\" stroke-width=\"1.6\" stroke-linejoin=\"round\"");
+    m.tail = tail_stub(scene, f, marks.front(), m.mk.front(), c, occ);
+    m.label_style = std::string("font-size=\"10\" fill=\"") + c.label + "\"";
+
+    double page_len = 0;
+    for (size_t k = 1; k < m.mk.size(); ++k)
+        page_len += std::hypot(m.mk[k].x - m.mk[k - 1].x, m.mk[k].y - m.mk[k - 1].y);
+    const double spacing = m.mk.size() > 1 ? page_len / static_cast<double>(m.mk.size() - 1) : 0;
+    res->arrow = m.mk.size() > 1 && spacing < 5;
+    if (res->arrow)
+        arrow(scene, m, page_len, c, occ, res);
+    else
+        ticks(scene, m, c, occ, res);
+}
+
+}  // namespace tavrolin::chart_parts

@@ -1,0 +1,138 @@
+// The deep-sky objects and constellations of a finder chart, and the placing of their labels.
+#include <algorithm>
+#include <cmath>
+
+#include "CONSTANTS.h"
+#include "chart_parts.h"
+
+namespace tavrolin::chart_parts {
+
+bool Occupancy::claim(const Box &b) {
+    if (b.x0 < FRAME_X + 1 || b.x1 > FRAME_X + FRAME_SIZE - 1 || b.y0 < FRAME_Y + 1 ||
+        b.y1 > FRAME_Y + FRAME_SIZE - 1)
+        return false;
+    for (const Box &o : boxes_)
+        if (boxes_overlap(b, o)) return false;
+    take(b);
+    return true;
+}
+
+void place_labels(Scene &scene, Occupancy &occ, const std::vector<PendingLabel> &labels) {
+    for (const PendingLabel &l : labels)
+        for (const auto &at : l.at)
+            if (occ.claim(text_box(at.first, l.text, at.second, l.size, l.spacing))) {
+                scene.text(at.first, l.text, at.second, l.size, l.cls, l.style, l.spacing).ref =
+                    l.ref;
+                break;
+            }
+}
+
+namespace {
+
+// The symbol of one type at p, radius r (page units).
+void object_symbol(Scene &scene, const Field &f, const DeepSky &d, Point p, double r,
+                   const std::string &stroke) {
+    const std::string dashed = stroke + " stroke-dasharray=\"2.5,1.8\"";
+    switch (d.type) {
+        case DsoType::galaxy: {
+            const double ratio =
+                d.major_arcmin > 0 && d.minor_arcmin > 0 ? d.minor_arcmin / d.major_arcmin : 0.5;
+            const Point dir =
+                page_direction(f.proj, d.ra_deg, d.dec_deg, d.pa_deg < 0 ? 0 : d.pa_deg, 0.05);
+            const double rot = std::atan2(dir.y, dir.x) * RADTODEG;
+            scene.ellipse(p, r, std::max(1.6, r * ratio), rot, "dso", stroke);
+            break;
+        }
+        case DsoType::open_cluster:
+            scene.circle(p, r, "dso", dashed);
+            break;
+        case DsoType::globular:
+            scene.circle(p, r, "dso", stroke);
+            scene.line({p.x - r, p.y}, {p.x + r, p.y}, "dso", stroke);
+            scene.line({p.x, p.y - r}, {p.x, p.y + r}, "dso", stroke);
+            break;
+        case DsoType::planetary: {
+            const double s = std::max(3.0, r * 0.6);
+            scene.circle(p, s, "dso", stroke);
+            scene.line({p.x - 2 * s, p.y}, {p.x - s, p.y}, "dso", stroke);
+            scene.line({p.x + s, p.y}, {p.x + 2 * s, p.y}, "dso", stroke);
+            scene.line({p.x, p.y - 2 * s}, {p.x, p.y - s}, "dso", stroke);
+            scene.line({p.x, p.y + s}, {p.x, p.y + 2 * s}, "dso", stroke);
+            break;
+        }
+        case DsoType::nebula:
+            scene.rect(p.x - r, p.y - r, 2 * r, 2 * r, "dso", stroke);
+            break;
+        case DsoType::remnant:
+            scene.rect(p.x - r, p.y - r, 2 * r, 2 * r, "dso", dashed);
+            break;
+        case DsoType::other:
+            scene.line({p.x - 3, p.y - 3}, {p.x + 3, p.y + 3}, "dso", stroke);
+            scene.line({p.x - 3, p.y + 3}, {p.x + 3, p.y - 3}, "dso", stroke);
+            break;
+    }
+}
+
+}  // namespace
+
+PendingLabel draw_object(Scene &scene, const Field &f, const DeepSky &d, const Palette &c,
+                         Occupancy *occ) {
+    PendingLabel label;
+    Point p;
+    if (!project(f.proj, d.ra_deg, d.dec_deg, &p)) return label;
+    // True size (the major axis) when larger than the 4-unit symbol, up to 60 units.
+    const double r = std::min(60.0, std::max(4.0, d.major_arcmin / 120.0 * f.ppd));
+    const size_t first = scene.items.size();
+    object_symbol(scene, f, d, p, r,
+                  std::string("fill=\"none\" stroke=\"") + c.dso + "\" stroke-width=\"0.9\"");
+    for (size_t k = first; k < scene.items.size(); ++k) scene.items[k].ref = dso_label(d);
+    occ->take_point(p, std::min(r, 12.0));
+    label.text = dso_label(d);
+    label.ref = label.text;
+    label.size = 8.5;
+    label.cls = "dso-label";
+    label.style = std::string("font-size=\"8.5\" fill=\"") + c.dso + "\"";
+    label.at = {{{p.x + r + 2, p.y + 3}, "start"},
+                {{p.x - r - 2, p.y + 3}, "end"},
+                {{p.x, p.y - r - 2}, "middle"},
+                {{p.x, p.y + r + 8.5}, "middle"}};
+    return label;
+}
+
+std::vector<PendingLabel> draw_constellations(Scene &scene, const Field &f,
+                                              const Constellations &con, const Palette &c) {
+    std::vector<PendingLabel> labels;
+    const double near_deg = f.width_deg * 0.75 + 25;
+    const std::string la =
+        std::string("fill=\"none\" stroke=\"") + c.cline + "\" stroke-width=\"0.8\"";
+    for (const FigureLine &line : con.lines) {
+        for (size_t k = 1; k < line.ra.size(); ++k) {
+            if (separation_deg(f.centre_ra_deg, f.centre_dec_deg, line.ra[k - 1], line.dec[k - 1]) >
+                    near_deg &&
+                separation_deg(f.centre_ra_deg, f.centre_dec_deg, line.ra[k], line.dec[k]) >
+                    near_deg)
+                continue;
+            Point a, b;
+            if (!project(f.proj, line.ra[k - 1], line.dec[k - 1], &a) ||
+                !project(f.proj, line.ra[k], line.dec[k], &b))
+                continue;
+            scene.line(a, b, "constellation-line", la).ref = line.abbr;
+        }
+    }
+    for (const ConstellationName &n : con.names) {
+        Point p;
+        if (!project(f.proj, n.ra_deg, n.dec_deg, &p) || !inside_frame(p)) continue;
+        PendingLabel l;
+        for (char ch : n.name) l.text += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+        l.ref = n.abbr;
+        l.size = 11;
+        l.spacing = 2;
+        l.cls = "constellation-label";
+        l.style = std::string("font-size=\"11\" letter-spacing=\"2\" fill=\"") + c.cname + "\"";
+        l.at = {{p, "middle"}, {{p.x, p.y - 14}, "middle"}, {{p.x, p.y + 14}, "middle"}};
+        labels.push_back(l);
+    }
+    return labels;
+}
+
+}  // namespace tavrolin::chart_parts

@@ -123,6 +123,12 @@ ChartResult layout_finder_chart(const ChartComet &comet, const std::vector<Track
         if (r > 2.5) occ.take_point(s.at, r);
     }
     draw_track(scene, f, marks, line, c, &occ, &res);
+    // The objects the caption names have the first claim on a place, and must have one.
+    for (size_t k = 0; k < res.encounters.size() && k < ChartResult::CAPTION_ENCOUNTERS; ++k)
+        for (PendingLabel &l : object_labels)
+            if (l.ref == res.encounters[k].name) l.must = true;
+    std::stable_partition(object_labels.begin(), object_labels.end(),
+                          [](const PendingLabel &l) { return l.must; });
     place_labels(scene, occ, object_labels);
     place_labels(scene, occ, constellation_labels);
     scene.set_in_field(false);

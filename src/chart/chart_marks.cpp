@@ -54,7 +54,7 @@ void put_label(Scene &scene, const MarkLayout &m, size_t k, const std::string &t
         }
     }
     const SceneItem &it = scene.text(base, text, anchor, 10, "tick-label", m.label_style);
-    occ->take(it.box);
+    occ->take_label(it.box);
 }
 
 // The labels of the marks: the rule's labels, each kept only when it stands 36 units from the

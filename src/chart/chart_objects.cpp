@@ -7,24 +7,55 @@
 
 namespace tavrolin::chart_parts {
 
-bool Occupancy::claim(const Box &b) {
+bool Occupancy::claim(const Box &b, bool labels_only) {
     if (b.x0 < FRAME_X + 1 || b.x1 > FRAME_X + FRAME_SIZE - 1 || b.y0 < FRAME_Y + 1 ||
         b.y1 > FRAME_Y + FRAME_SIZE - 1)
         return false;
-    for (const Box &o : boxes_)
+    for (const Box &o : labels_only ? labels_ : boxes_)
         if (boxes_overlap(b, o)) return false;
-    take(b);
+    take_label(b);
     return true;
 }
 
+namespace {
+
+// The farther places of a label that must be written: 16 directions at four distances
+// beyond the symbol's radius, the anchor on the side away from it.
+std::vector<std::pair<Point, const char *>> ring(const PendingLabel &l) {
+    std::vector<std::pair<Point, const char *>> out;
+    if (l.at.empty()) return out;
+    // The first candidate stands right of the symbol, at its radius + 2, 3 units below its
+    // centre line.
+    const Point c = {l.at[0].first.x - l.reach - 2, l.at[0].first.y - 3};
+    for (double gap : {2.0, 10.0, 20.0, 35.0})
+        for (int k = 0; k < 16; ++k) {
+            const double a = k * PI / 8;
+            const Point d = {std::cos(a), std::sin(a)};
+            const Point p = add(c, d, l.reach + gap);
+            const char *anchor = d.x > 0.3 ? "start" : (d.x < -0.3 ? "end" : "middle");
+            out.push_back({{p.x, p.y + 0.35 * l.size + d.y * 0.5 * l.size}, anchor});
+        }
+    return out;
+}
+
+bool try_places(Scene &scene, Occupancy &occ, const PendingLabel &l,
+                const std::vector<std::pair<Point, const char *>> &places, bool labels_only) {
+    for (const auto &at : places)
+        if (occ.claim(text_box(at.first, l.text, at.second, l.size, l.spacing), labels_only)) {
+            scene.text(at.first, l.text, at.second, l.size, l.cls, l.style, l.spacing).ref = l.ref;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
 void place_labels(Scene &scene, Occupancy &occ, const std::vector<PendingLabel> &labels) {
-    for (const PendingLabel &l : labels)
-        for (const auto &at : l.at)
-            if (occ.claim(text_box(at.first, l.text, at.second, l.size, l.spacing))) {
-                scene.text(at.first, l.text, at.second, l.size, l.cls, l.style, l.spacing).ref =
-                    l.ref;
-                break;
-            }
+    for (const PendingLabel &l : labels) {
+        if (try_places(scene, occ, l, l.at, false) || !l.must) continue;
+        const auto far = ring(l);
+        if (!try_places(scene, occ, l, far, false)) try_places(scene, occ, l, far, true);
+    }
 }
 
 namespace {
@@ -90,6 +121,7 @@ PendingLabel draw_object(Scene &scene, const Field &f, const DeepSky &d, const P
     label.text = dso_label(d);
     label.ref = label.text;
     label.size = 8.5;
+    label.reach = r;
     label.cls = "dso-label";
     label.style = std::string("font-size=\"8.5\" fill=\"") + c.dso + "\"";
     label.at = {{{p.x + r + 2, p.y + 3}, "start"},

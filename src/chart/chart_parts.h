@@ -69,21 +69,28 @@ class Occupancy {
   public:
     void take(const Box &b) { boxes_.push_back(b); }
     void take_point(Point p, double r) { take({p.x - r, p.y - r, p.x + r, p.y + r}); }
-    // True (and the box taken) when the box lies inside the frame and meets no taken box.
-    bool claim(const Box &b);
+    // A label's box, which every later label keeps clear of.
+    void take_label(const Box &b) { take(b), labels_.push_back(b); }
+    // True (and the box taken as a label's) when the box lies inside the frame and meets no
+    // taken box (labels_only: no other label's box).
+    bool claim(const Box &b, bool labels_only = false);
 
   private:
-    std::vector<Box> boxes_;
+    std::vector<Box> boxes_, labels_;
 };
 
 // A label that waits for its place: the first of its candidate positions that is free.
 struct PendingLabel {
     std::string text, cls, style, ref;
     double size = 10, spacing = 0;
+    bool must = false;  // the caption names it: placed farther out, over symbols, if need be
+    double reach = 0;   // must: the symbol's radius, page units, which the farther places clear
     std::vector<std::pair<Point, const char *>> at;  // baseline point and anchor, in order
 };
 // Writes each label at its first free candidate place (in the order given); a label with no
-// free place is left out.
+// free place is left out, unless it must be written: then it goes to the first place of a
+// ring of 16 directions at 2, 10, 20 and 35 units beyond its symbol that is free, else free of
+// other labels (over a star or a line if need be).
 void place_labels(Scene &scene, Occupancy &occ, const std::vector<PendingLabel> &labels);
 
 // Draws one object's symbol (its box taken) and gives its label's candidate places (none when

@@ -1,0 +1,233 @@
+// The finder chart's scene: the stars it holds against the catalogue placed by ERFA's own
+// spherical geometry (not the chart's projection), labels that keep apart, and every object the
+// caption names labelled.
+#include <erfa.h>
+#include <erfam.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "FINDERCHART.h"
+#include "PROJECTION.h"
+#include "SKYDATA.h"
+#include "scene.h"
+
+namespace {
+
+using namespace tavrolin;
+
+const SkyData &Shipped() {
+    static SkyData data;
+    static bool loaded = false;
+    if (!loaded) {
+        const std::string d = TAVROLIN_DATA_DIR;
+        std::string error;
+        EXPECT_TRUE(
+            load_sky_data(d + "/STARS.BIN", d + "/CONSTELL.DAT", d + "/DEEPSKY.DAT", &data, &error))
+            << error;
+        loaded = true;
+    }
+    return data;
+}
+
+// A straight daily track of n points along the great circle from (ra0, dec0) to (ra1, dec1),
+// the Sun 90 degrees to the west, built with ERFA.
+std::vector<TrackPoint> Track(double ra0, double dec0, double ra1, double dec1, int n) {
+    const double d2r = ERFA_DD2R;
+    double a[3], b[3];
+    eraS2c(ra0 * d2r, dec0 * d2r, a);
+    eraS2c(ra1 * d2r, dec1 * d2r, b);
+    std::vector<TrackPoint> pts;
+    for (int k = 0; k < n; ++k) {
+        const double t = n > 1 ? static_cast<double>(k) / (n - 1) : 0;
+        double v[3], ra, dec;
+        for (int j = 0; j < 3; ++j) v[j] = (1 - t) * a[j] + t * b[j];
+        eraC2s(v, &ra, &dec);
+        TrackPoint p;
+        p.jd = 2461100.5 + k;
+        p.ra_deg = eraAnp(ra) / d2r;
+        p.dec_deg = dec / d2r;
+        p.sun_ra_deg = std::fmod(p.ra_deg + 270, 360);
+        p.sun_dec_deg = 0;
+        p.r = 1, p.delta = 0.5, p.mag = 10;
+        p.sa2000 = 1, p.uran = 1;
+        p.ok = true;
+        pts.push_back(p);
+    }
+    return pts;
+}
+
+// The page place of (ra, dec) on a stereographic chart centred at (ra0, dec0), field_deg wide
+// across the frame, north up and east left: ERFA's separation and position angle.
+Point ErfaPage(double ra0, double dec0, double field_deg, double ra, double dec) {
+    const double d2r = ERFA_DD2R;
+    const double sep = eraSeps(ra0 * d2r, dec0 * d2r, ra * d2r, dec * d2r);
+    const double pa = eraPas(ra0 * d2r, dec0 * d2r, ra * d2r, dec * d2r);
+    const double rho = FRAME_SIZE / 2 / (2 * std::tan(field_deg * d2r / 4)) * 2 * std::tan(sep / 2);
+    return {FRAME_X + FRAME_SIZE / 2 - rho * std::sin(pa),
+            FRAME_Y + FRAME_SIZE / 2 - rho * std::cos(pa)};
+}
+
+struct FieldCase {
+    const char *what;
+    double ra0, dec0, ra1, dec1, field, limit;
+};
+const FieldCase kFields[] = {
+    {"Scorpius Milky Way, 3 deg", 255.0, -39.5, 255.8, -39.9, 3, 9},
+    {"Sagittarius, 30 deg", 268, -28, 275, -24, 30, 8},
+    {"across 0h", 358, 20, 2, 22, 8, 9},
+    {"round the north pole", 10, 86, 190, 87, 12, 8},
+    {"wide field", 100, 30, 140, 10, 60, 6},
+};
+
+// Every catalogue star at the limit whose ERFA place lies inside the frame is a star disc of
+// the scene, at that place and magnitude; no disc lies outside the frame or stands for no star.
+TEST(ChartScene, HoldsEveryStarOfTheFieldAndNoOther) {
+    const SkyData &sky_data = Shipped();
+    ChartSky sky;
+    sky.stars = &sky_data.stars;
+    double worst = 0;
+    for (const FieldCase &c : kFields) {
+        SCOPED_TRACE(c.what);
+        const std::vector<TrackPoint> track = Track(c.ra0, c.dec0, c.ra1, c.dec1, 8);
+        ChartOptions opt;
+        opt.field_deg = c.field;
+        opt.star_limit = c.limit;
+        opt.max_stars = 0;
+        const ChartResult res =
+            layout_finder_chart({"T", "T", 10, 4, 0, ""}, track, track, sky, opt);
+        std::vector<const SceneItem *> discs = res.scene.of_class("star");
+        // Margin of the frame test: stars closer than this to an edge may go either way.
+        const double edge = 0.01;
+        size_t expected = 0, matched = 0;
+        for (const Star &s : sky_data.stars) {
+            if (s.mag > c.limit) continue;
+            double sep = eraSeps(res.centre_ra_deg * ERFA_DD2R, res.centre_dec_deg * ERFA_DD2R,
+                                 s.ra_deg * ERFA_DD2R, s.dec_deg * ERFA_DD2R);
+            if (sep > c.field * ERFA_DD2R) continue;
+            const Point p =
+                ErfaPage(res.centre_ra_deg, res.centre_dec_deg, c.field, s.ra_deg, s.dec_deg);
+            const double in = std::min(std::min(p.x - FRAME_X, FRAME_X + FRAME_SIZE - p.x),
+                                       std::min(p.y - FRAME_Y, FRAME_Y + FRAME_SIZE - p.y));
+            if (std::fabs(in) < edge) continue;
+            if (in < 0) continue;
+            ++expected;
+            const SceneItem *best = nullptr;
+            double d = 1e9;
+            for (const SceneItem *it : discs) {
+                const double e = std::hypot(it->pts[0].x - p.x, it->pts[0].y - p.y);
+                if (e < d && std::fabs(it->mag - s.mag) < 1e-4) d = e, best = it;
+            }
+            if (best != nullptr && d < 1e-10) ++matched;
+            worst = std::max(worst, d);
+        }
+        EXPECT_GT(expected, 20u);
+        EXPECT_EQ(matched, expected);
+        // None more: the discs are the expected ones, give or take the stars on an edge.
+        EXPECT_LE(discs.size(), expected + 3);
+        EXPECT_GE(discs.size(), expected);
+        for (const SceneItem *it : discs) {
+            EXPECT_GE(it->pts[0].x, FRAME_X - edge);
+            EXPECT_LE(it->pts[0].x, FRAME_X + FRAME_SIZE + edge);
+            EXPECT_GE(it->pts[0].y, FRAME_Y - edge);
+            EXPECT_LE(it->pts[0].y, FRAME_Y + FRAME_SIZE + edge);
+            EXPECT_TRUE(it->in_field);
+        }
+    }
+    std::printf("worst star place against ERFA: %.2e page units\n", worst);
+}
+
+bool IsFieldLabel(const SceneItem &it) {
+    return it.kind == ShapeKind::text && it.in_field && it.cls.size() > 6 &&
+           it.cls.compare(it.cls.size() - 6, 6, "-label") == 0;
+}
+
+// No two labels of the field share any of their boxes, over charts of the whole sky data.
+TEST(ChartScene, LabelBoxesKeepApart) {
+    const SkyData &d = Shipped();
+    const ChartSky sky{&d.stars, &d.constellations, &d.deepsky};
+    for (const FieldCase &c : kFields) {
+        SCOPED_TRACE(c.what);
+        const std::vector<TrackPoint> track = Track(c.ra0, c.dec0, c.ra1, c.dec1, 20);
+        ChartOptions opt;
+        opt.field_deg = c.field;
+        const ChartResult res =
+            layout_finder_chart({"T", "T", 10, 4, 0, ""}, track, track, sky, opt);
+        std::vector<const SceneItem *> labels;
+        for (const SceneItem &it : res.scene.items)
+            if (IsFieldLabel(it)) labels.push_back(&it);
+        EXPECT_GE(labels.size(), 3u);
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(boxes_overlap(labels[i]->box, labels[j]->box))
+                    << labels[i]->text << " / " << labels[j]->text;
+    }
+}
+
+// Every object the caption names as passed by the track has a label of its own in the field.
+TEST(ChartScene, EveryObjectTheCaptionNamesIsLabelled) {
+    const SkyData &d = Shipped();
+    const ChartSky sky{&d.stars, &d.constellations, &d.deepsky};
+    struct Case {
+        const char *what;
+        double ra0, dec0, ra1, dec1, field;
+    };
+    const Case cases[] = {
+        {"past NGC 6268 and NGC 6231, 3 deg", 254.2, -40.6, 256.0, -39.2, 3},
+        {"through Scorpius, 30 deg", 250, -42, 262, -34, 30},
+        {"through the Pleiades and Hyades", 55, 24, 68, 16, 20},
+        {"Virgo's galaxies", 184, 11, 190, 14, 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<TrackPoint> track = Track(c.ra0, c.dec0, c.ra1, c.dec1, 30);
+        ChartOptions opt;
+        opt.field_deg = c.field;
+        const ChartResult res =
+            layout_finder_chart({"T", "T", 10, 4, 0, ""}, track, track, sky, opt);
+        ASSERT_FALSE(res.encounters.empty());
+        const std::vector<const SceneItem *> labels = res.scene.of_class("dso-label");
+        for (size_t k = 0; k < res.encounters.size() && k < ChartResult::CAPTION_ENCOUNTERS; ++k) {
+            const std::string &name = res.encounters[k].name;
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const SceneItem *it) {
+                return it->text == name;
+            })) << name;
+        }
+    }
+}
+
+// The SVG writer draws the scene: one element a shape, each with its class, the shapes of the
+// field inside the clip group.
+TEST(ChartScene, SvgWriterDrawsEveryShapeWithItsClass) {
+    Scene s;
+    s.width = 100, s.height = 50;
+    s.clip_id = "c";
+    s.clip = {10, 10, 90, 40};
+    s.rect(0, 0, 100, 50, "background", "fill=\"#fff\"");
+    s.set_in_field(true);
+    s.circle({20, 20}, 2, "star", "fill=\"#000\"");
+    s.text({30, 30}, "a<b", "start", 10, "star-label", "font-size=\"10\"");
+    s.set_in_field(false);
+    s.line({0, 0}, {5, 5}, "frame", "");
+    const std::string svg = render_svg(s);
+    EXPECT_NE(svg.find("<rect x=\"0.00\" y=\"0.00\" width=\"100.00\" height=\"50.00\" "
+                       "fill=\"#fff\" class=\"background\"/>\n<g clip-path=\"url(#c)\">\n"
+                       "<circle cx=\"20.00\" cy=\"20.00\" r=\"2.00\" fill=\"#000\" "
+                       "class=\"star\"/>\n"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find(">a&lt;b</text>\n</g>\n<line"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("class=\"frame\"/>\n</svg>\n"), std::string::npos) << svg;
+    // The text box: 0.6 of the size a glyph, 0.8 above the baseline and 0.2 below.
+    const Box b = s.items[2].box;
+    EXPECT_DOUBLE_EQ(b.x0, 30);
+    EXPECT_DOUBLE_EQ(b.x1, 48);
+    EXPECT_DOUBLE_EQ(b.y0, 22);
+    EXPECT_DOUBLE_EQ(b.y1, 32);
+}
+
+}  // namespace

@@ -1,21 +1,15 @@
 // The element file as the programs write it: records and headings read back by the element
-// file's reader, the epoch in the heading, and a file written whole or not at all.
+// file's reader and the epoch in the heading.
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "CALTOJD.h"
 #include "CONSTANTS.h"
 #include "ELEMFILE.h"
 #include "ELEMWRITE.h"
-#include "WHOLEFILE.h"
 #include "runharness.h"
 
 using namespace tavrolin;
@@ -99,67 +93,6 @@ TEST(ElemWrite, HeadingNamesTheEpoch) {
     EXPECT_TRUE(g.epoch_problem.empty());
     // A fraction of the day is dropped: the heading names the day.
     EXPECT_EQ(element_heading(true, 2461407.4), with);
-}
-
-TEST(WholeFile, WrittenWholeOrNotAtAll) {
-    Scratch s({});
-    const std::string path = s.dir() + "/COMET.DAT";
-    std::string reason;
-    ASSERT_TRUE(write_file_whole(path, "first\n", &reason)) << reason;
-    EXPECT_EQ(READFILE(path), "first\n");
-    chmod(path.c_str(), 0640);
-    ASSERT_TRUE(write_file_whole(path, "second\n", &reason)) << reason;
-    EXPECT_EQ(READFILE(path), "second\n");
-    struct stat st;
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    // A folder that does not exist, and a folder in the file's place: nothing is written and
-    // no temporary file stays behind.
-    EXPECT_FALSE(write_file_whole(s.dir() + "/none/COMET.DAT", "x", &reason));
-    EXPECT_NE(reason.find("none/COMET.DAT"), std::string::npos) << reason;
-    mkdir((s.dir() + "/dir").c_str(), 0755);
-    EXPECT_FALSE(write_file_whole(s.dir() + "/dir", "x", &reason));
-    EXPECT_NE(reason.find("dir"), std::string::npos) << reason;
-    EXPECT_EQ(std::system(("test \"$(ls '" + s.dir() + "' | grep -c tmp)\" = 0").c_str()), 0);
-    EXPECT_EQ(READFILE(path), "second\n");
-}
-
-// What is not a plain file is written in place, never replaced by one: a link's file is
-// replaced and the link stays; devices are made in the scratch folder (the null and the full
-// device), so a fault here cannot harm the machine's own /dev.
-TEST(WholeFile, LinksAndDevicesKeepWhatTheyAre) {
-    Scratch s({});
-    WRITEFILE(s.dir() + "/target", "old\n");
-    const std::string link = s.dir() + "/link";
-    ASSERT_EQ(symlink("target", link.c_str()), 0);
-    std::string reason;
-    ASSERT_TRUE(write_file_whole(link, "new\n", &reason)) << reason;
-    struct stat st;
-    ASSERT_EQ(lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(READFILE(s.dir() + "/target"), "new\n");
-
-    const std::string null = s.dir() + "/null", full = s.dir() + "/full";
-    if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
-        mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
-        GTEST_SKIP() << "devices cannot be made here (not root)";
-    EXPECT_TRUE(write_file_whole(null, "x\n", &reason)) << reason;
-    ASSERT_EQ(stat(null.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
-    EXPECT_FALSE(write_file_whole(full, "x\n", &reason));
-    EXPECT_NE(reason.find("No space left on device"), std::string::npos) << reason;
-    ASSERT_EQ(stat(full.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
-
-    const std::string fifo = s.dir() + "/fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
-    std::string got;
-    std::thread reader([&] { got = READFILE(fifo); });
-    EXPECT_TRUE(write_file_whole(fifo, "through\n", &reason)) << reason;
-    reader.join();
-    EXPECT_EQ(got, "through\n");
-    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

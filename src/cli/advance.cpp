@@ -17,7 +17,7 @@
 #include "PAR.h"
 #include "EPOCHNOTE.h"
 #include "PROGRESS.h"
-#include "WHOLEFILE.h"
+#include "output_sink.h"
 
 namespace tavrolin::cli {
 
@@ -124,7 +124,7 @@ int run_advance(const AdvanceArgs &a, CLI::App *app, const GlobalOptions &global
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
             std::fflush(stdout) != 0)
             return failure(sub, "cannot write the new element file to standard output");
-    } else if (!write_file_whole(a.output, text, &reason)) {
+    } else if (!app::write_whole(a.output, text, &reason)) {
         return failure(sub, reason);
     }
     return status;

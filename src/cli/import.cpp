@@ -18,7 +18,7 @@
 #include "EPOCHNOTE.h"
 #include "MPCLINE.h"
 #include "PROGRESS.h"
-#include "WHOLEFILE.h"
+#include "output_sink.h"
 
 namespace tavrolin::cli {
 
@@ -239,7 +239,7 @@ int run_import(const ImportArgs &a, CLI::App *app) {
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
             std::fflush(stdout) != 0)
             return failure(sub, "cannot write the new element file to standard output");
-    } else if (!write_file_whole(a.output, text, &error)) {
+    } else if (!app::write_whole(a.output, text, &error)) {
         return failure(sub, error);
     }
     std::fprintf(

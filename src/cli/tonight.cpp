@@ -99,6 +99,7 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
     table.night = night;
     table.options = opt;
     const sky::NightSamples samples = sky::night_samples(site, night, opt, epoch);
+    table.moon = samples.moon;
     const unsigned threads = par::resolve_threads(global.threads);
     // A slot for every comet: the results are small, and a slow comet then holds up no
     // other while the writer waits for it in file order.

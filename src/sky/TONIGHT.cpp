@@ -24,6 +24,34 @@ std::string text_of(const char *field, std::size_t size) {
     return std::string(field, n);
 }
 
+// The comet's highest apparent altitude within [a, b] (a window of the night's samples): the
+// best sample inside, refined by golden section between its neighbours, the ends included.
+double highest_within(const ORBITELREC &el, const ORBITCONREC &con, const NightSamples &ns,
+                      double a, double b) {
+    auto alt = [&](double jd) {
+        const Frame f = make_frame(ns.site, ns.terms, jd);
+        return horizontal(comet_place(el, con, f).geo, f).alt_deg;
+    };
+    std::vector<double> t{a};
+    for (double x : ns.times)
+        if (x > a && x < b) t.push_back(x);
+    t.push_back(b);
+    std::size_t best = 0;
+    double best_alt = -1e9;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        const double v = alt(t[k]);
+        if (v > best_alt) {
+            best_alt = v;
+            best = k;
+        }
+    }
+    const double lo = t[best == 0 ? 0 : best - 1], hi = t[best + 1 < t.size() ? best + 1 : best];
+    if (hi <= lo) return t[best];
+    double at = 0, value = 0;
+    detail::golden(alt, lo, hi, kTol, 1.0, &at, &value);
+    return value > best_alt ? at : t[best];
+}
+
 }  // namespace
 
 NightSamples night_samples(const Site &site, const Night &night, const TonightOptions &options,
@@ -34,6 +62,7 @@ NightSamples night_samples(const Site &site, const Night &night, const TonightOp
     ns.options = options;
     ns.epoch_jd = epoch_jd;
     ns.dark = night.darkness != Darkness::PolarDay && night.dark_end > night.dark_start;
+    ns.moon = moon_night(site, night);
     if (!ns.dark) return ns;
     ns.terms = date_terms(0.5 * (night.dark_start + night.dark_end));
     const int n =
@@ -70,21 +99,30 @@ CometNight tonight_comet(const ORBITELREC &el, const NightSamples &ns) {
         out.why = LeftOutReason::Fainter;
         return out;
     }
+    const HorizonMask &mask = options.horizon;
+    // Positive where up: min_alt up and, with a horizon, above it.
+    auto margin = [&](const Horizontal &h) {
+        const double limit = mask.empty() ? options.min_alt_deg
+                                          : std::max(options.min_alt_deg,
+                                                     horizon_altitude(mask, h.az_deg));
+        return h.alt_deg - limit;
+    };
     std::vector<double> values(ns.times.size());
     for (std::size_t k = 0; k < ns.times.size(); ++k) {
         const CometPlace p = comet_place(el, con, ns.frames[k]);
-        values[k] = horizontal(p.geo, ns.frames[k]).alt_deg - options.min_alt_deg;
+        values[k] = margin(horizontal(p.geo, ns.frames[k]));
     }
     auto above = [&](double jd) {
         const Frame f = make_frame(ns.site, ns.terms, jd);
-        return horizontal(comet_place(el, con, f).geo, f).alt_deg - options.min_alt_deg;
+        return margin(horizontal(comet_place(el, con, f).geo, f));
     };
     const Stretch s = longest_stretch(above, ns.times, values, kTol, false);
     if (!s.found) {
         out.why = LeftOutReason::NotUp;
         return out;
     }
-    const Frame f = make_frame(ns.site, ns.terms, s.max_at);
+    const double best_jd = mask.empty() ? s.max_at : highest_within(el, con, ns, s.start, s.end);
+    const Frame f = make_frame(ns.site, ns.terms, best_jd);
     const CometPlace p = comet_place(el, con, f);
     if (!std::isfinite(p.mag)) {
         out.why = LeftOutReason::NoPosition;
@@ -101,11 +139,12 @@ CometNight tonight_comet(const ORBITELREC &el, const NightSamples &ns) {
     v.desig = text_of(el.DESIG, sizeof el.DESIG);
     v.name = text_of(el.NAME, sizeof el.NAME);
     v.mag = p.mag;
-    v.best_jd = s.max_at;
+    v.best_jd = best_jd;
     v.best_alt = h.alt_deg;
     v.best_az = h.az_deg;
     v.up_from_jd = s.start;
     v.up_to_jd = s.end;
+    v.up_moonless_days = overlap_days({s.start, s.end}, ns.moon.down);
     v.elong = p.elong_deg;
     v.evening = p.evening;
     v.moon_illum = moon.illum;
@@ -118,7 +157,7 @@ CometNight tonight_comet(const ORBITELREC &el, const NightSamples &ns) {
     v.uranometria = URANOCHART(v.ra_deg / 15, v.dec_deg);
     v.delta_au = p.delta_au;
     v.r_au = p.r_au;
-    if (ns.epoch_jd) v.elements_age_days = std::lround(s.max_at - *ns.epoch_jd);
+    if (ns.epoch_jd) v.elements_age_days = std::lround(best_jd - *ns.epoch_jd);
     return out;
 }
 
@@ -157,6 +196,7 @@ TonightTable tonight(const std::vector<ORBITELREC> &comets, const Site &site, co
     table.night = night;
     table.options = options;
     const NightSamples ns = night_samples(site, night, options, epoch_jd);
+    table.moon = ns.moon;
     for (const ORBITELREC &el : comets) add_to_table(&table, tonight_comet(el, ns));
     sort_rows(&table);
     return table;

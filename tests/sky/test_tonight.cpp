@@ -112,7 +112,7 @@ TEST(Tonight, TimesAndAltitudesAgreeWithPyEphem) {
 TEST(Tonight, RecordCarriesTheClassicFieldsAtTheBestTime) {
     const NightCase &c = kNights[0];
     const Night n = night_of_date(c.site, jd_of(c.y, c.m, c.d), kNauticalTwilight);
-    const TonightTable t = tonight({c.el}, c.site, n, TonightOptions{99, 10}, jd_of(2018, 12, 1));
+    const TonightTable t = tonight({c.el}, c.site, n, TonightOptions{99, 10, {}}, jd_of(2018, 12, 1));
     ASSERT_EQ(t.rows.size(), 1u);
     const Visibility &v = t.rows[0];
     EXPECT_EQ(v.desig, "46P");
@@ -137,14 +137,14 @@ TEST(Tonight, LeftOutCountsEachComet) {
     // NEOWISE in the evening sky of 2020 July 18; 29P and 2I are fainter than 12 then.
     const std::vector<ORBITELREC> comets = {kNeowise, k29P, k2I};
     const Night n = night_of_date(ams, jd_of(2020, 7, 18), kCivilTwilight);
-    TonightTable t = tonight(comets, ams, n, TonightOptions{12, 10});
+    TonightTable t = tonight(comets, ams, n, TonightOptions{12, 10, {}});
     ASSERT_EQ(t.rows.size(), 1u);
     EXPECT_EQ(t.rows[0].desig, "C2020F3");
     EXPECT_TRUE(t.rows[0].evening);
     EXPECT_EQ(t.left_out.total(), 2);
     EXPECT_EQ(t.left_out.fainter + t.left_out.not_up, 2);
     // With no magnitude limit, only the altitude decides.
-    t = tonight(comets, ams, n, TonightOptions{99, 10});
+    t = tonight(comets, ams, n, TonightOptions{99, 10, {}});
     EXPECT_EQ(t.left_out.fainter, 0);
     EXPECT_EQ(static_cast<int>(t.rows.size()) + t.left_out.not_up, 3);
     // The order is brightest first.
@@ -158,7 +158,7 @@ TEST(Tonight, LeftOutCountsEachComet) {
     // Elements that overflow the chain are counted, not listed.
     ORBITELREC absurd = kNeowise;
     absurd.PERIDIST = absurd.SEMIAXIS = 1e300;
-    t = tonight({absurd}, ams, n, TonightOptions{99, 10});
+    t = tonight({absurd}, ams, n, TonightOptions{99, 10, {}});
     EXPECT_EQ(t.left_out.no_position, 1);
 }
 
@@ -167,7 +167,7 @@ TEST(Tonight, LeftOutCountsEachComet) {
 TEST(Tonight, MagnitudeLimitTakesThePrintedMagnitude) {
     const Site ams{52.37, 4.89, 0, 1010, 10};
     const Night n = night_of_date(ams, jd_of(2020, 7, 18), kCivilTwilight);
-    const NightSamples free = night_samples(ams, n, TonightOptions{99, 10});
+    const NightSamples free = night_samples(ams, n, TonightOptions{99, 10, {}});
     const CometNight bare = tonight_comet(kNeowise, free);
     ASSERT_EQ(bare.why, LeftOutReason::Listed);
     struct Case {
@@ -182,7 +182,7 @@ TEST(Tonight, MagnitudeLimitTakesThePrintedMagnitude) {
         ORBITELREC el = kNeowise;
         el.ABSMAG += c.mag - bare.row.mag;
         const CometNight got =
-            tonight_comet(el, night_samples(ams, n, TonightOptions{c.limit, 10}));
+            tonight_comet(el, night_samples(ams, n, TonightOptions{c.limit, 10, {}}));
         EXPECT_EQ(got.why == LeftOutReason::Listed, c.listed) << c.mag << " against " << c.limit;
         if (got.why != LeftOutReason::Listed) {
             EXPECT_EQ(got.why, LeftOutReason::Fainter) << c.mag;
@@ -198,7 +198,7 @@ TEST(Tonight, EachCometAloneGivesItsRowOrReason) {
     absurd.PERIDIST = absurd.SEMIAXIS = 1e300;
     const std::vector<ORBITELREC> comets = {k29P, kNeowise, absurd, k2I, k46P};
     const Night n = night_of_date(ams, jd_of(2020, 7, 18), kCivilTwilight);
-    const TonightOptions opt{12, 10};
+    const TonightOptions opt{12, 10, {}};
     const NightSamples ns = night_samples(ams, n, opt, jd_of(2020, 7, 1));
     const TonightTable all = tonight(comets, ams, n, opt, jd_of(2020, 7, 1));
     TonightTable alone, reversed;

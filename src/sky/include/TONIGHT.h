@@ -10,6 +10,8 @@
 #include "NIGHT.h"
 #include "OBSERVER.h"
 #include "RECORDS.h"
+#include "horizon_mask.h"
+#include "moon_night.h"
 
 namespace tavrolin::sky {
 
@@ -26,7 +28,9 @@ namespace tavrolin::sky {
 //                      false: west of it (a morning object)
 //   moon_illum         illuminated fraction of the Moon seen from the site, 0 to 1
 //   moon_sep           the Moon's distance from the comet, both seen from the site
-//   moon_alt           the Moon's apparent altitude at the best time
+//   moon_alt           the Moon's apparent altitude at the best time (its centre)
+//   up_moonless_days   the part of the up window with the Moon's upper limb below the
+//                      horizon, days (MoonNight::down)
 //   constellation      IAU abbreviation of the J2000 place at the best time
 //   sky_atlas, uranometria  charts of Sky Atlas 2000.0 and Uranometria 2000.0 of the J2000
 //                      place at the best time
@@ -43,6 +47,7 @@ struct Visibility {
     double elong = 0;
     bool evening = false;
     double moon_illum = 0, moon_sep = 0, moon_alt = 0;
+    double up_moonless_days = 0;
     std::string constellation;
     int sky_atlas = 0, uranometria = 0;
     std::optional<long> elements_age_days;
@@ -55,9 +60,12 @@ struct Visibility {
 //                taken as the table prints it (to 0.1): 12.04 is shown as 12.0 and listed
 //                with max_mag 12
 //   min_alt_deg  apparent altitude the comet must reach while dark
+//   horizon      the site's horizon: the comet counts as up only above it as well (empty:
+//                min_alt_deg alone decides)
 struct TonightOptions {
     double max_mag = 12;
     double min_alt_deg = 10;
+    HorizonMask horizon;
 };
 
 // Why comets are not listed. Each comet counts once, for the first reason in this order.
@@ -76,6 +84,7 @@ struct TonightTable {
     Site site;
     Night night;
     TonightOptions options;
+    MoonNight moon;
     std::vector<Visibility> rows;  // brightest first (then by best time, then designation)
     LeftOut left_out;
 };
@@ -92,6 +101,7 @@ struct NightSamples {
     DateTerms terms;
     std::vector<double> times;  // dark_start to dark_end, every 10 minutes or less, UTC JD
     std::vector<Frame> frames;  // the frame of each time
+    MoonNight moon;             // the Moon's rises, sets and the dark time's moonless parts
 };
 
 // The samples of a night (see TonightTable for the arguments).
@@ -123,6 +133,9 @@ CometNight tonight_comet(const ORBITELREC &el, const NightSamples &samples);
 //    found by bisection and its highest point by golden section, both to 2 seconds.
 // 2. The precession-nutation and the Earth's velocity are those of the middle of the dark
 //    time (within 0.2" of the instant's own through the night).
+// 3. With a horizon, the comet is up where its apparent altitude is at least min_alt_deg and
+//    above the horizon at its azimuth; the best time is then its highest point within the
+//    up window.
 TonightTable tonight(const std::vector<ORBITELREC> &comets, const Site &site, const Night &night,
                      const TonightOptions &options, std::optional<double> epoch_jd = std::nullopt);
 

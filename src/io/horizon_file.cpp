@@ -1,0 +1,74 @@
+// A site's horizon file (see horizon_file.h).
+#include "horizon_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "TEXTFILE.h"
+
+namespace tavrolin::io {
+
+namespace {
+
+constexpr std::size_t kLimit = 1 << 20;
+
+// A whole word as a finite number.
+bool number(const std::string &w, double *v) {
+    if (w.empty()) return false;
+    errno = 0;
+    char *end = nullptr;
+    *v = std::strtod(w.c_str(), &end);
+    return end == w.c_str() + w.size() && errno == 0 && std::isfinite(*v);
+}
+
+}  // namespace
+
+bool parse_horizon(const std::string &text, const std::string &name,
+                   std::vector<HorizonPoint> *points, std::string *error) {
+    points->clear();
+    for (const TextLine &line : split_lines(text)) {
+        std::string body = line.text.substr(0, line.text.find('#'));
+        for (char &c : body)
+            if (c == ',') c = ' ';
+        const std::vector<std::string> w = words_of(body);
+        if (w.empty()) continue;
+        const std::string where = name + ", line " + std::to_string(line.number) + ": ";
+        HorizonPoint p;
+        if (w.size() != 2 || !number(w[0], &p.az_deg) || !number(w[1], &p.alt_deg)) {
+            *error = where + "not two numbers (azimuth and altitude in degrees)";
+            return false;
+        }
+        if (p.az_deg < 0 || p.az_deg > 360) {
+            *error = where + "azimuth " + w[0] + " is outside 0 to 360";
+            return false;
+        }
+        if (p.alt_deg < -5 || p.alt_deg > 90) {
+            *error = where + "altitude " + w[1] + " is outside -5 to 90";
+            return false;
+        }
+        points->push_back(p);
+    }
+    if (points->size() < 2) {
+        *error = name + ": " + (points->empty() ? "no point" : "one point") +
+                 " of the horizon; it needs at least two";
+        return false;
+    }
+    return true;
+}
+
+bool read_horizon_file(const std::string &path, std::vector<HorizonPoint> *points,
+                       std::string *error) {
+    std::string text, reason;
+    if (!read_text_file(path, kLimit, &text, &reason)) {
+        *error = path + ": " + reason;
+        return false;
+    }
+    if (text.find('\0') != std::string::npos) {
+        *error = path + ": not a text file";
+        return false;
+    }
+    return parse_horizon(text, path, points, error);
+}
+
+}  // namespace tavrolin::io

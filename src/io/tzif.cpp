@@ -53,8 +53,8 @@ bool read_header(Reader *r, Header *h) {
 
 // The data block after a header; size is 4 (version 1 block) or 8 bytes per time.
 bool read_block(Reader *r, const Header &h, std::size_t size, TimeZone *z, std::string *error) {
-    const std::uint64_t need = h.time * (size + 1) + h.type * 6ULL + h.chars +
-                               h.leap * (size + 4ULL) + h.isstd + h.isut;
+    const std::uint64_t need =
+        h.time * (size + 1) + h.type * 6ULL + h.chars + h.leap * (size + 4ULL) + h.isstd + h.isut;
     if (h.type == 0 || h.type > 256 || h.chars == 0 || r->b.size() - r->at < need) {
         *error = "its counts do not fit the file";
         return false;
@@ -83,8 +83,7 @@ bool read_block(Reader *r, const Header &h, std::size_t size, TimeZone *z, std::
         z->types[k].utoff_s = static_cast<std::int32_t>(static_cast<std::uint32_t>(r->take(4)));
         z->types[k].is_dst = r->take(1) != 0;
         abbr_at[k] = static_cast<std::uint8_t>(r->take(1));
-        if (abbr_at[k] >= h.chars || z->types[k].utoff_s < -89999 ||
-            z->types[k].utoff_s > 93599) {
+        if (abbr_at[k] >= h.chars || z->types[k].utoff_s < -89999 || z->types[k].utoff_s > 93599) {
             *error = "a local time type is out of range";
             return false;
         }
@@ -93,7 +92,8 @@ bool read_block(Reader *r, const Header &h, std::size_t size, TimeZone *z, std::
     r->skip(h.chars);
     for (std::uint32_t k = 0; k < h.type; ++k) {
         const std::size_t end = chars.find('\0', abbr_at[k]);
-        z->types[k].abbr = chars.substr(abbr_at[k], end == std::string::npos ? end : end - abbr_at[k]);
+        z->types[k].abbr =
+            chars.substr(abbr_at[k], end == std::string::npos ? end : end - abbr_at[k]);
     }
     r->skip(h.leap * (size + 4ULL) + h.isstd + h.isut);
     return r->ok;
@@ -169,9 +169,9 @@ bool read_zone(const std::string &name, TimeZone *zone, std::string *error) {
     std::string bytes, reason;
     bool open_failed = false;
     if (!read_text_file(dir + "/" + name, kLimit, &bytes, &reason, &open_failed)) {
-        *error = open_failed ? "unknown time zone " + name + " (no such zone in " + dir + ")"
-                             : "unknown time zone " + name + " (" + dir + "/" + name + ": " +
-                                   reason + ")";
+        *error = open_failed
+                     ? "unknown time zone " + name + " (no such zone in " + dir + ")"
+                     : "unknown time zone " + name + " (" + dir + "/" + name + ": " + reason + ")";
         return false;
     }
     zone->name = name;

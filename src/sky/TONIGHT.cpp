@@ -102,9 +102,9 @@ CometNight tonight_comet(const ORBITELREC &el, const NightSamples &ns) {
     const HorizonMask &mask = options.horizon;
     // Positive where up: min_alt up and, with a horizon, above it.
     auto margin = [&](const Horizontal &h) {
-        const double limit = mask.empty() ? options.min_alt_deg
-                                          : std::max(options.min_alt_deg,
-                                                     horizon_altitude(mask, h.az_deg));
+        const double limit = mask.empty()
+                                 ? options.min_alt_deg
+                                 : std::max(options.min_alt_deg, horizon_altitude(mask, h.az_deg));
         return h.alt_deg - limit;
     };
     std::vector<double> values(ns.times.size());

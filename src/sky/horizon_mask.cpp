@@ -8,10 +8,9 @@
 namespace tavrolin::sky {
 
 HorizonMask make_horizon(std::vector<io::HorizonPoint> points) {
-    std::stable_sort(points.begin(), points.end(),
-                     [](const io::HorizonPoint &a, const io::HorizonPoint &b) {
-                         return a.az_deg < b.az_deg;
-                     });
+    std::stable_sort(
+        points.begin(), points.end(),
+        [](const io::HorizonPoint &a, const io::HorizonPoint &b) { return a.az_deg < b.az_deg; });
     return HorizonMask{std::move(points)};
 }
 
@@ -23,8 +22,7 @@ double horizon_altitude(const HorizonMask &mask, double az_deg) {
     if (az < 0) az += 360;
     // The first point beyond az; between the last and the first the segment wraps.
     const auto it = std::upper_bound(
-        p.begin(), p.end(), az,
-        [](double a, const io::HorizonPoint &q) { return a < q.az_deg; });
+        p.begin(), p.end(), az, [](double a, const io::HorizonPoint &q) { return a < q.az_deg; });
     const io::HorizonPoint *lo = nullptr, *hi = nullptr;
     double lo_az = 0, hi_az = 0;
     if (it == p.begin() || it == p.end()) {

@@ -71,7 +71,8 @@ struct Parser {
             if (!peek('>')) ok = false;
             ++at;
         } else {
-            while (at < s.size() && ((s[at] >= 'A' && s[at] <= 'Z') || (s[at] >= 'a' && s[at] <= 'z')))
+            while (at < s.size() &&
+                   ((s[at] >= 'A' && s[at] <= 'Z') || (s[at] >= 'a' && s[at] <= 'z')))
                 a += s[at++];
         }
         if (a.size() < 3) ok = false;
@@ -202,12 +203,13 @@ LocalOffset zone_offset(const io::TimeZone &zone, double jd_utc) {
         return from_type(zone.types[zone.type_of.back()]);
     }
     if (!r.has_dst) return {r.std_off, false, r.std_abbr};
-    const std::int64_t year = year_of(static_cast<std::int64_t>(std::floor(
-        static_cast<double>(t + r.std_off) / 86400.0)));
+    const std::int64_t year = year_of(
+        static_cast<std::int64_t>(std::floor(static_cast<double>(t + r.std_off) / 86400.0)));
     const std::int64_t s = rule_instant(r.start, year, r.std_off);
     const std::int64_t e = rule_instant(r.end, year, r.dst_off);
     const bool dst = s < e ? (t >= s && t < e) : !(t >= e && t < s);
-    return dst ? LocalOffset{r.dst_off, true, r.dst_abbr} : LocalOffset{r.std_off, false, r.std_abbr};
+    return dst ? LocalOffset{r.dst_off, true, r.dst_abbr}
+               : LocalOffset{r.std_off, false, r.std_abbr};
 }
 
 std::string offset_text(long utoff_s) {

@@ -15,9 +15,9 @@ namespace {
 
 constexpr double kMjd0 = 2400000.5;
 constexpr double kMoonRadiusM = 1737.4e3;  // mean radius of the Moon, metres
-constexpr double kStep = 10.0 / 1440;          // sampling of the window, days
-constexpr double kTol = 1.0 / 86400;           // time tolerance, days
-constexpr double kNearDeg = 1.0;               // extremes searched out within this of 0
+constexpr double kStep = 10.0 / 1440;      // sampling of the window, days
+constexpr double kTol = 1.0 / 86400;       // time tolerance, days
+constexpr double kNearDeg = 1.0;           // extremes searched out within this of 0
 
 }  // namespace
 

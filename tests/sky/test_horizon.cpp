@@ -79,18 +79,17 @@ TEST(HorizonFile, BadFilesAreRefusedWithFileAndLine) {
 }
 
 TEST(HorizonMask, LinearBetweenPointsAndAcrossNorth) {
-    const sky::HorizonMask m = sky::make_horizon(
-        {{270, 20}, {90, 10}, {0, 0}, {350, 10}, {180, 40}, {180, 30}});
+    const sky::HorizonMask m =
+        sky::make_horizon({{270, 20}, {90, 10}, {0, 0}, {350, 10}, {180, 40}, {180, 30}});
     struct Case {
         double az, alt;
     };
     const Case cases[] = {
-        {0, 0},      {45, 5},     {90, 10},    {135, 25},   {179.999, 39.9993},
-        {225, 25},   {270, 20},   {310, 15},   {350, 10},   {355, 5},
-        {360, 0},    {-5, 5},     {725, 0.5556},
+        {0, 0},    {45, 5},   {90, 10},      {135, 25}, {179.999, 39.9993},
+        {225, 25}, {270, 20}, {310, 15},     {350, 10}, {355, 5},
+        {360, 0},  {-5, 5},   {725, 0.5556},
     };
-    for (const Case &c : cases)
-        EXPECT_NEAR(sky::horizon_altitude(m, c.az), c.alt, 1e-3) << c.az;
+    for (const Case &c : cases) EXPECT_NEAR(sky::horizon_altitude(m, c.az), c.alt, 1e-3) << c.az;
     // Without points the horizon is no limit.
     EXPECT_EQ(sky::horizon_altitude(sky::HorizonMask{}, 10),
               -std::numeric_limits<double>::infinity());
@@ -131,7 +130,8 @@ TEST(HorizonMask, UpWindowAgreesWithAPyEphemScan) {
     std::vector<sky::CometNight> got;
     int changed = 0;  // windows the horizon shortens by more than 10 minutes
     for (const Case &c : cases) {
-        const sky::Night n = sky::night_of_date(c.site, jd_of(c.y, c.m, c.d), sky::kNauticalTwilight);
+        const sky::Night n =
+            sky::night_of_date(c.site, jd_of(c.y, c.m, c.d), sky::kNauticalTwilight);
         got.push_back(sky::tonight_comet(c.el, sky::night_samples(c.site, n, opt)));
         const sky::CometNight f = sky::tonight_comet(c.el, sky::night_samples(c.site, n, flat));
         if (f.why == sky::LeftOutReason::Listed &&
@@ -142,8 +142,8 @@ TEST(HorizonMask, UpWindowAgreesWithAPyEphemScan) {
             ++changed;
         char b[300];
         std::snprintf(b, sizeof b, "%.8f %.8f %.2f %.6f %.6f %.1f %.2f %.2f ", n.dark_start,
-                      n.dark_end, opt.min_alt_deg, c.site.lat_deg, c.site.lon_deg,
-                      c.site.height_m, c.site.pressure_hpa, c.site.temperature_c);
+                      n.dark_end, opt.min_alt_deg, c.site.lat_deg, c.site.lon_deg, c.site.height_m,
+                      c.site.pressure_hpa, c.site.temperature_c);
         input += b + skytest::element_words(c.el) + "\n";
     }
     int status = 0;
@@ -164,7 +164,8 @@ TEST(HorizonMask, UpWindowAgreesWithAPyEphemScan) {
         double from = 0, to = 0, best = 0;
         w >> from >> to >> best;
         const sky::Visibility &v = got[k].row;
-        const double e = std::max(std::fabs(v.up_from_jd - from), std::fabs(v.up_to_jd - to)) * 1440;
+        const double e =
+            std::max(std::fabs(v.up_from_jd - from), std::fabs(v.up_to_jd - to)) * 1440;
         worst_end = std::max(worst_end, e);
         worst_best = std::max(worst_best, std::fabs(v.best_jd - best) * 1440);
         EXPECT_LT(e, 0.1) << cases[k].what;
@@ -173,6 +174,8 @@ TEST(HorizonMask, UpWindowAgreesWithAPyEphemScan) {
         EXPECT_LE(v.best_jd, v.up_to_jd);
     }
     EXPECT_GE(changed, 3);
-    std::printf("Horizon: %d windows cut by the horizon; worst window end %.3f min, best time %.3f min from the scan\n", changed, worst_end,
-                worst_best);
+    std::printf(
+        "Horizon: %d windows cut by the horizon; worst window end %.3f min, best time %.3f min "
+        "from the scan\n",
+        changed, worst_end, worst_best);
 }

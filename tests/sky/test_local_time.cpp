@@ -28,9 +28,10 @@ struct SystemZones : ::testing::Test {
 }  // namespace
 
 TEST_F(SystemZones, OffsetsAgreeWithZoneinfo) {
-    const char *zones[] = {"Europe/Amsterdam", "Pacific/Honolulu", "Australia/Sydney",
-                           "Asia/Kathmandu",   "America/St_Johns", "America/Santiago",
-                           "Atlantic/Reykjavik", "UTC", "Africa/Casablanca", "Asia/Tehran"};
+    const char *zones[] = {
+        "Europe/Amsterdam",  "Pacific/Honolulu", "Australia/Sydney",   "Asia/Kathmandu",
+        "America/St_Johns",  "America/Santiago", "Atlantic/Reykjavik", "UTC",
+        "Africa/Casablanca", "Asia/Tehran"};
     std::vector<std::pair<std::string, long long>> cases;
     // Both sides of Amsterdam's changes of 2027 (01:00 UTC on March 28 and October 31).
     for (long long t : {1806195599LL, 1806195600LL, 1806195601LL, 1806184800LL, 1806213600LL,
@@ -124,8 +125,8 @@ TEST(TimeZoneRule, OffsetsText) {
         long s;
         const char *text;
     };
-    const Case cases[] = {{3600, "+01:00"}, {-36000, "-10:00"}, {20700, "+05:45"},
-                          {-12600, "-03:30"}, {0, "+00:00"}};
+    const Case cases[] = {
+        {3600, "+01:00"}, {-36000, "-10:00"}, {20700, "+05:45"}, {-12600, "-03:30"}, {0, "+00:00"}};
     for (const Case &c : cases) EXPECT_EQ(sky::offset_text(c.s), c.text);
     EXPECT_TRUE(sky::posix_rule_ok("CET-1CEST,M3.5.0,M10.5.0/3"));
     EXPECT_TRUE(sky::posix_rule_ok("<+0545>-5:45"));

@@ -97,9 +97,10 @@ TEST(MoonNight, RisesAndSetsAgreeWithPyEphem) {
         for (std::size_t k = 0; k < m.events.size(); ++k)
             EXPECT_EQ(m.events[k].rise, k % 2 == 0 ? !m.up_at_start : m.up_at_start);
     }
-    std::printf("Moon rise/set: %d events, worst difference from PyEphem %.3f min; %d nights "
-                "without either\n",
-                tested, worst, without);
+    std::printf(
+        "Moon rise/set: %d events, worst difference from PyEphem %.3f min; %d nights "
+        "without either\n",
+        tested, worst, without);
     EXPECT_GT(without, 0);  // Tromso in the Moon's standstill years
 }
 
@@ -142,9 +143,10 @@ TEST(MoonNight, MoonlessPartAgreesWithAScan) {
         EXPECT_LE(m.moonless.end, n.dark_end);
         EXPECT_FALSE(moon_up_at(m, 0.5 * (m.moonless.start + m.moonless.end)));
     }
-    std::printf("Moonless part: %zu nights (%d with the Moon up throughout), worst end %.3f min "
-                "from the scan\n",
-                nights.size(), none, worst);
+    std::printf(
+        "Moonless part: %zu nights (%d with the Moon up throughout), worst end %.3f min "
+        "from the scan\n",
+        nights.size(), none, worst);
 }
 
 TEST(MoonNight, OverlapOfSpans) {
@@ -153,8 +155,8 @@ TEST(MoonNight, OverlapOfSpans) {
         Span span;
         double days;
     };
-    const Case cases[] = {{{0, 10}, 3.5}, {{1.5, 3.5}, 1.0}, {{2, 3}, 0}, {{4, 6.25}, 1.25},
-                          {{7, 8}, 0}};
+    const Case cases[] = {
+        {{0, 10}, 3.5}, {{1.5, 3.5}, 1.0}, {{2, 3}, 0}, {{4, 6.25}, 1.25}, {{7, 8}, 0}};
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(overlap_days(c.span, pieces), c.days) << c.span.start;
 }

@@ -112,7 +112,8 @@ TEST(Tonight, TimesAndAltitudesAgreeWithPyEphem) {
 TEST(Tonight, RecordCarriesTheClassicFieldsAtTheBestTime) {
     const NightCase &c = kNights[0];
     const Night n = night_of_date(c.site, jd_of(c.y, c.m, c.d), kNauticalTwilight);
-    const TonightTable t = tonight({c.el}, c.site, n, TonightOptions{99, 10, {}}, jd_of(2018, 12, 1));
+    const TonightTable t =
+        tonight({c.el}, c.site, n, TonightOptions{99, 10, {}}, jd_of(2018, 12, 1));
     ASSERT_EQ(t.rows.size(), 1u);
     const Visibility &v = t.rows[0];
     EXPECT_EQ(v.desig, "46P");

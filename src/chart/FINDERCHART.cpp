@@ -38,6 +38,11 @@ void write_caption(Scene &scene, const std::vector<std::string> &lines, double s
 
 }  // namespace
 
+ChartSky chart_sky(const SkyData &data) {
+    return {&data.catalogue, &data.constellations, &data.deepsky, &data.boundaries,
+            &data.milky_way};
+}
+
 ChartComet chart_comet(const ORBITELREC &el, double epoch_jd) {
     ChartComet c;
     c.desig = el.DESIG;

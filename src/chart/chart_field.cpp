@@ -84,25 +84,27 @@ Field make_field(const std::vector<TrackPoint> &line, double field_deg) {
     return f;
 }
 
-std::vector<DrawnStar> field_stars(const Field &f, const std::vector<Star> &stars, double limit,
+std::vector<DrawnStar> field_stars(const Field &f, const chart::StarCatalogue &stars, double limit,
                                    size_t max_stars, double *limit_out) {
-    std::vector<DrawnStar> drawn;
     *limit_out = limit;
-    size_t first, last;
-    stars_in_dec_band(stars, f.dec_lo - 0.01, f.dec_hi + 0.01, &first, &last);
-    for (size_t k = first; k < last; ++k) {
-        const Star &s = stars[k];
-        if (!(s.mag <= limit)) continue;
-        if (!f.full_ra) {
-            const double dra = std::fmod(s.ra_deg - f.centre_ra_deg + 540.0, 360.0) - 180.0;
-            if (dra < f.dra_lo - 0.01 || dra > f.dra_hi + 0.01) continue;
-        }
-        Point p;
-        if (!project(f.proj, s.ra_deg, s.dec_deg, &p) || !inside_frame(p)) continue;
-        drawn.push_back({s.mag, p});
+    // The cap through the frame's farthest corner holds the whole square.
+    double radius = 0;
+    for (const Point corner : {Point{FRAME_X, FRAME_Y}, Point{FRAME_X + FRAME_SIZE, FRAME_Y},
+                               Point{FRAME_X, FRAME_Y + FRAME_SIZE},
+                               Point{FRAME_X + FRAME_SIZE, FRAME_Y + FRAME_SIZE}}) {
+        double ra, dec;
+        unproject(f.proj, corner, &ra, &dec);
+        radius = std::max(radius, separation_deg(f.centre_ra_deg, f.centre_dec_deg, ra, dec));
     }
-    std::stable_sort(drawn.begin(), drawn.end(),
-                     [](const DrawnStar &a, const DrawnStar &b) { return a.mag > b.mag; });
+    const std::vector<chart::FieldStar> found = chart::stars_in_circle(
+        stars, f.centre_ra_deg, f.centre_dec_deg, std::min(180.0, radius + 0.01), limit);
+    // Brightest first from the query; drawn faintest first.
+    std::vector<DrawnStar> drawn;
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        Point p;
+        if (!project(f.proj, it->ra_deg, it->dec_deg, &p) || !inside_frame(p)) continue;
+        drawn.push_back({it->mag, p, it->label});
+    }
     if (max_stars > 0 && drawn.size() > max_stars) {
         const double kept = drawn[drawn.size() - max_stars].mag;
         *limit_out = std::floor(kept * 10.0) / 10.0 - 0.1;

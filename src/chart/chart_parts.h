@@ -46,13 +46,14 @@ Point page_direction(const Projection &proj, double ra, double dec, double pa, d
 
 // A star drawn: its magnitude and page position.
 struct DrawnStar {
-    float mag;
+    double mag;
     Point at;
+    std::string label;  // Bayer letter or Flamsteed number, "" none
 };
 // The stars of the field brighter than limit, faintest first. When more than max_stars
 // (0: no bound) the limit is raised to 0.1 below the magnitude of the max_stars-th brightest
 // and *limit_out says so (else it is limit).
-std::vector<DrawnStar> field_stars(const Field &f, const std::vector<Star> &stars, double limit,
+std::vector<DrawnStar> field_stars(const Field &f, const chart::StarCatalogue &stars, double limit,
                                    size_t max_stars, double *limit_out);
 
 // The faintest deep-sky object drawn by default for a field width: 12 below 10 deg, 11 below

@@ -127,10 +127,7 @@ int run_chart(const ChartArgs &a) {
     if (!load_sky_data(find_data_file("STARS.BIN"), find_data_file("CONSTELL.DAT"),
                        find_data_file("DEEPSKY.DAT"), &data, &error))
         return failure(SUB, data_file_message(error));
-    ChartSky sky;
-    sky.stars = &data.stars;
-    sky.constellations = &data.constellations;
-    sky.deepsky = &data.deepsky;
+    const ChartSky sky = chart_sky(data);
 
     ChartOptions opt;
     opt.star_limit = a.star_limit;

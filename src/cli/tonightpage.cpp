@@ -37,7 +37,7 @@ int write_tonight_page(const std::string &path, const sky::TonightTable &table,
     if (!load_sky_data(find_data_file("STARS.BIN"), find_data_file("CONSTELL.DAT"),
                        find_data_file("DEEPSKY.DAT"), &data, &error))
         return failure(sub, data_file_message(error));
-    const ChartSky sky{&data.stars, &data.constellations, &data.deepsky};
+    const ChartSky sky = chart_sky(data);
 
     const out::TonightCells cells = out::tonight_cells(table, local);
     PageTable page_table;

@@ -89,7 +89,10 @@ const FieldCase kFields[] = {
 TEST(ChartScene, HoldsEveryStarOfTheFieldAndNoOther) {
     const SkyData &sky_data = Shipped();
     ChartSky sky;
-    sky.stars = &sky_data.stars;
+    sky.stars = &sky_data.catalogue;
+    // The whole sky, from a cap of 180 degrees.
+    const std::vector<chart::FieldStar> all =
+        chart::stars_in_circle(sky_data.catalogue, 0, 90, 180, 99);
     double worst = 0;
     for (const FieldCase &c : kFields) {
         SCOPED_TRACE(c.what);
@@ -104,7 +107,7 @@ TEST(ChartScene, HoldsEveryStarOfTheFieldAndNoOther) {
         // Margin of the frame test: stars closer than this to an edge may go either way.
         const double edge = 0.01;
         size_t expected = 0, matched = 0;
-        for (const Star &s : sky_data.stars) {
+        for (const chart::FieldStar &s : all) {
             if (s.mag > c.limit) continue;
             double sep = eraSeps(res.centre_ra_deg * ERFA_DD2R, res.centre_dec_deg * ERFA_DD2R,
                                  s.ra_deg * ERFA_DD2R, s.dec_deg * ERFA_DD2R);
@@ -149,7 +152,7 @@ bool IsFieldLabel(const SceneItem &it) {
 // No two labels of the field share any of their boxes, over charts of the whole sky data.
 TEST(ChartScene, LabelBoxesKeepApart) {
     const SkyData &d = Shipped();
-    const ChartSky sky{&d.stars, &d.constellations, &d.deepsky};
+    const ChartSky sky = chart_sky(d);
     for (const FieldCase &c : kFields) {
         SCOPED_TRACE(c.what);
         const std::vector<TrackPoint> track = Track(c.ra0, c.dec0, c.ra1, c.dec1, 20);
@@ -171,7 +174,7 @@ TEST(ChartScene, LabelBoxesKeepApart) {
 // Every object the caption names as passed by the track has a label of its own in the field.
 TEST(ChartScene, EveryObjectTheCaptionNamesIsLabelled) {
     const SkyData &d = Shipped();
-    const ChartSky sky{&d.stars, &d.constellations, &d.deepsky};
+    const ChartSky sky = chart_sky(d);
     struct Case {
         const char *what;
         double ra0, dec0, ra1, dec1, field;

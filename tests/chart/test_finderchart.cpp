@@ -20,12 +20,11 @@ namespace {
 
 using namespace tavrolin;
 
-const std::vector<Star> &ShippedStars() {
-    static std::vector<Star> stars;
-    if (stars.empty()) {
+const chart::StarCatalogue &ShippedStars() {
+    static chart::StarCatalogue stars;
+    if (stars.size() == 0) {
         std::string error;
-        EXPECT_TRUE(load_stars(std::string(TAVROLIN_DATA_DIR) + "/STARS.BIN", &stars, &error))
-            << error;
+        EXPECT_TRUE(stars.load(std::string(TAVROLIN_DATA_DIR) + "/STARS.BIN", &error)) << error;
     }
     return stars;
 }
@@ -106,9 +105,10 @@ TEST(FinderChart, DrawsEveryStarOfTheFieldAndNoOther) {
         {"Orion, bright only", 83, -2, 85, 1, 20, 5},
         {"wide field", 100, 30, 140, 10, 90, 4},
     };
-    const std::vector<Star> &stars = ShippedStars();
+    const chart::StarCatalogue &catalogue = ShippedStars();
+    const std::vector<chart::FieldStar> stars = chart::stars_in_circle(catalogue, 0, 90, 180, 99);
     ChartSky sky;
-    sky.stars = &stars;
+    sky.stars = &catalogue;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<TrackPoint> track = Line(c.ra0, c.dec0, c.ra1, c.dec1, 10);
@@ -119,7 +119,7 @@ TEST(FinderChart, DrawsEveryStarOfTheFieldAndNoOther) {
         ChartComet comet{"TST1", "Test", 10, 4, 0, ""};
         const ChartResult res = draw_finder_chart(comet, track, track, sky, opt);
         size_t expected = 0;
-        for (const Star &s : stars) {
+        for (const chart::FieldStar &s : stars) {
             Point p;
             if (s.mag <= c.limit && project(res.proj, s.ra_deg, s.dec_deg, &p) && InFrame(p))
                 ++expected;
@@ -135,9 +135,8 @@ TEST(FinderChart, DrawsEveryStarOfTheFieldAndNoOther) {
 // A known star where it belongs: Vega centred is the largest disc at the field's centre; with
 // the field centred 2 degrees east of it, it lies right of the centre (east left).
 TEST(FinderChart, KnownStarAtItsPlace) {
-    const std::vector<Star> &stars = ShippedStars();
     ChartSky sky;
-    sky.stars = &stars;
+    sky.stars = &ShippedStars();
     ChartComet comet{"TST1", "Test", 10, 4, 0, ""};
     ChartOptions opt;
     opt.field_deg = 10;

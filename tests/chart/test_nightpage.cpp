@@ -33,7 +33,7 @@ struct Shipped {
         EXPECT_TRUE(load_sky_data(dir + "/STARS.BIN", dir + "/CONSTELL.DAT", dir + "/DEEPSKY.DAT",
                                   &sky, &error))
             << error;
-        chart_sky = {&sky.stars, &sky.constellations, &sky.deepsky};
+        chart_sky = tavrolin::chart_sky(sky);
     }
     const ORBITELREC &comet(const std::string &desig) const {
         for (const CometRecord &r : file.comets)

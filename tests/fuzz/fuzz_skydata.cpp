@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     tavrolin::TrackPoint q = p;
     q.jd += 1;
     q.dec_deg = p.dec_deg > 0 ? p.dec_deg - 1 : p.dec_deg + 1;
-    const tavrolin::ChartSky sky{&stars, &figures, &objects};
+    tavrolin::chart::StarCatalogue catalogue;
+    if (!catalogue.decode(bytes, &error)) fuzz::CHECK(!error.empty());
+    const tavrolin::ChartSky sky{&catalogue, &figures, &objects};
     const tavrolin::ChartResult res =
         tavrolin::draw_finder_chart({"F", "F", 10, 4, 0, ""}, {p, q}, {p, q}, sky, {});
     fuzz::CHECK(res.svg.size() > 100 && res.svg.compare(res.svg.size() - 7, 7, "</svg>\n") == 0);

@@ -26,10 +26,14 @@ ChartComet chart_comet(const ORBITELREC &el, double epoch_jd);
 
 // The sky the chart draws from; any pointer may be null (that layer is left out).
 struct ChartSky {
-    const std::vector<Star> *stars = nullptr;
+    const chart::StarCatalogue *stars = nullptr;
     const Constellations *constellations = nullptr;
     const std::vector<DeepSky> *deepsky = nullptr;
+    const std::vector<chart::BoundaryLine> *boundaries = nullptr;
+    const chart::MilkyWay *milky_way = nullptr;
 };
+// Every layer of the data read.
+ChartSky chart_sky(const SkyData &data);
 
 struct ChartOptions {
     double star_limit = 9.0;  // faintest star drawn, magnitude

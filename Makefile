@@ -91,13 +91,13 @@ format-check:
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz
 
-# libFuzzer harnesses of the three file readers and the dialogue, under AddressSanitizer and
+# libFuzzer harnesses of the file readers and the dialogue, under AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang). Each runs FUZZTIME seconds on a working copy of its seed
 # corpus; a crash input lands in build-fuzz/artifacts/<target>/ and belongs, once mended, in
 # tests/fuzz/corpus/<target>/ as a regression case. The harnesses run each input in a private
 # folder of their own, so the folders are given as absolute paths.
 FUZZTIME    ?= 60
-FUZZTARGETS := comet messier earthterms dialogue skydata
+FUZZTARGETS := comet messier earthterms dialogue skydata icq
 fuzz: deps-ci
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug \
 		-DTAVROLIN_FUZZ=ON -DTAVROLIN_TESTS=OFF

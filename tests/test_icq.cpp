@@ -11,8 +11,8 @@
 #include "icq.h"
 #include "icq_desig.h"
 
-using tavrolin::io::DesigTable;
 using tavrolin::io::designation_from_icq;
+using tavrolin::io::DesigTable;
 using tavrolin::io::icq_designation;
 using tavrolin::io::IcqFile;
 using tavrolin::io::IcqRecord;
@@ -32,12 +32,11 @@ struct DesigCase {
     const char *desig, *cols;
 };
 const DesigCase kDesigs[] = {
-    {"2P", "  2        "},          {"12P", " 12        "},       {"73P-B", " 73       b"},
-    {"73P-BU", " 73      bu"},      {"C1995O1", "   1995O1  "},   {"C2020F3", "   2020F3  "},
-    {"332P-B", "332       b"},      {"C2019Y4-B", "   2019Y4 b"},
-    {"P2019LD2", "  P2019LD2 "},    {"P1998VS24", "  P1998VS24"}, {"P2003T12", "  P2003T12 "},
-    {"P99XN120", "  P99XN120 "},    {"P2010WK", "  P2010WK  "},   {"2I", "  2I       "},
-    {"D1993F2-A", "  D1993F2 a"},
+    {"2P", "  2        "},        {"12P", " 12        "},       {"73P-B", " 73       b"},
+    {"73P-BU", " 73      bu"},    {"C1995O1", "   1995O1  "},   {"C2020F3", "   2020F3  "},
+    {"332P-B", "332       b"},    {"C2019Y4-B", "   2019Y4 b"}, {"P2019LD2", "  P2019LD2 "},
+    {"P1998VS24", "  P1998VS24"}, {"P2003T12", "  P2003T12 "},  {"P99XN120", "  P99XN120 "},
+    {"P2010WK", "  P2010WK  "},   {"2I", "  2I       "},        {"D1993F2-A", "  D1993F2 a"},
 };
 
 TEST(IcqDesignation, MapsTheLayoutsTableBothWays) {
@@ -61,10 +60,14 @@ TEST(IcqDesignation, ArchiveFormsAndRefusals) {
         {"  C1995O1  ", "C1995O1"},  // 'C' written in column 3
         {" 73       B", "73P-B"},    // an upper-case fragment
         {"  2", "2P"},               // a short line
-        {"           ", ""},         {" 2         ", ""},  // not right-justified
-        {"0 2        ", ""},         {"  Q1995O1  ", ""},  // no such orbit type
-        {"   1995o1  ", ""},         {" 73   x   b", ""},
-        {"   ABCD    ", ""},         {"  2  b     ", ""},
+        {"           ", ""},
+        {" 2         ", ""},  // not right-justified
+        {"0 2        ", ""},
+        {"  Q1995O1  ", ""},  // no such orbit type
+        {"   1995o1  ", ""},
+        {" 73   x   b", ""},
+        {"   ABCD    ", ""},
+        {"  2  b     ", ""},
     };
     for (const Case &c : cases) {
         std::string got;
@@ -88,7 +91,8 @@ TEST(IcqDesignation, EveryShippedAndMpcDesignationRoundTrips) {
     for (const auto &c : ef.comets) desigs.push_back(c.el.DESIG);
     const size_t shipped = desigs.size();
     std::istringstream mpc(slurp(TAVROLIN_TEST_DIR "/fixtures/icq/mpc_designations.txt"));
-    for (std::string line; std::getline(mpc, line);) desigs.push_back(line.substr(0, line.find('\t')));
+    for (std::string line; std::getline(mpc, line);)
+        desigs.push_back(line.substr(0, line.find('\t')));
     ASSERT_GT(shipped, 20U);
     ASSERT_GT(desigs.size(), shipped + 900);
     std::map<std::string, std::string> seen;
@@ -99,8 +103,8 @@ TEST(IcqDesignation, EveryShippedAndMpcDesignationRoundTrips) {
         ASSERT_TRUE(designation_from_icq(cols, &back)) << d << " '" << cols << "'";
         EXPECT_EQ(back, d);
         const auto [it, fresh] = seen.emplace(cols, d);
-        EXPECT_TRUE(fresh || it->second == d) << d << " and " << it->second << " share '" << cols
-                                              << "'";
+        EXPECT_TRUE(fresh || it->second == d)
+            << d << " and " << it->second << " share '" << cols << "'";
     }
     const DesigTable table(desigs);
     for (const std::string &d : desigs) EXPECT_EQ(table.find(d), d);
@@ -109,7 +113,7 @@ TEST(IcqDesignation, EveryShippedAndMpcDesignationRoundTrips) {
 TEST(IcqDesignation, TableTakesTheArchivesFormOnlyWhenItIsUnambiguous) {
     const DesigTable table({"P2019LD2", "P2020AB3", "P2020AC3", "C2021K5", "C2021KX5"});
     EXPECT_EQ(table.find("P2019L2"), "P2019LD2");
-    EXPECT_EQ(table.find("P2020A3"), "");  // two comets would share it
+    EXPECT_EQ(table.find("P2020A3"), "");         // two comets would share it
     EXPECT_EQ(table.find("C2021K5"), "C2021K5");  // a comet's own form wins
     EXPECT_EQ(table.find("C2022A1"), "");
 }
@@ -146,27 +150,31 @@ TEST(IcqReader, ReadsEveryFieldOfTheHandMadeFile) {
         const char *pub, *observer, *free;
     };
     const Want want[] = {
-        {4, "2P", 2026, 12, 23.81, 2, 0, 'S', 0, true, 9.6, false, "TK", 20.0, 'L', 5, 40, '&',
-         3.5, "5", 5, '>', 0.4, false, 290, "ICQ XX", "XXX01", ""},
-        {5, "12P", 2024, 3, 5.78, 2, 0, 'B', 0, true, 5.7, true, "AA", 10.0, 'B', 0, 25, 0, 8,
-         "S8", 8, 0, 25.0 / 60, true, 75, "", "KAC02", ""},
-        {6, "73P-B", 2006, 5, 12.100, 3, 'x', 'M', '[', true, 12.3, false, "HS", 40.6, 'L', 4,
-         150, '<', 1.25, "3/", 3.5, 0, -1, false, -1, "", "BOR", ""},
-        {7, "73P-BU", 2006, 5, 13.05, 2, 0, 'I', '<', true, 11.0, false, "TT", 5.0, 'R', 15, 30,
-         0, -1, "", 0, 0, -1, false, -1, "", "BOR", ""},
-        {8, "C1995O1", 1997, 3, 29.80, 2, 0, 'E', '>', true, -0.5, false, "S", 0.0, 'E', 0, 0, 0,
-         25, "7", 7, 0, 20, false, 340, "ICQ 96", "GRE",
-         "  Anna Gr\xC3\xBCn, Z\xC3\xBCrich; \xC3\xBCnder dark sky"},
+        {4,   "2P", 2026, 12,  23.81, 2,   0, 'S', 0,   true,  9.6, false,    "TK",    20.0,
+         'L', 5,    40,   '&', 3.5,   "5", 5, '>', 0.4, false, 290, "ICQ XX", "XXX01", ""},
+        {5,   "12P", 2024, 3, 5.78, 2,    0, 'B', 0,         true, 5.7, true, "AA",    10.0,
+         'B', 0,     25,   0, 8,    "S8", 8, 0,   25.0 / 60, true, 75,  "",   "KAC02", ""},
+        {6,   "73P-B", 2006, 5,   12.100, 3,    'x', 'M', '[', true,  12.3, false, "HS",  40.6,
+         'L', 4,       150,  '<', 1.25,   "3/", 3.5, 0,   -1,  false, -1,   "",    "BOR", ""},
+        {7,   "73P-BU", 2006, 5, 13.05, 2,  0, 'I', '<', true,  11.0, false, "TT",  5.0,
+         'R', 15,       30,   0, -1,    "", 0, 0,   -1,  false, -1,   "",    "BOR", ""},
+        {8,     "C1995O1", 1997,  3,
+         29.80, 2,         0,     'E',
+         '>',   true,      -0.5,  false,
+         "S",   0.0,       'E',   0,
+         0,     0,         25,    "7",
+         7,     0,         20,    false,
+         340,   "ICQ 96",  "GRE", "  Anna Gr\xC3\xBCn, Z\xC3\xBCrich; \xC3\xBCnder dark sky"},
         // CCD line with letters in the magnification field: the field is left empty.
-        {9, "P2019LD2", 2019, 7, 1.95, 2, 0, 'C', 0, true, 14.0, false, "GA", 35.0, 'T', 11, 0,
-         0, -1, "", 0, 0, -1, false, -1, "", "XYZ", ""},
+        {9,   "P2019LD2", 2019, 7, 1.95, 2,  0, 'C', 0,  true,  14.0, false, "GA",  35.0,
+         'T', 11,         0,    0, -1,   "", 0, 0,   -1, false, -1,   "",    "XYZ", ""},
         // Coma and tail only: kept without magnitude; '-' is no method.
-        {10, "C2020F3", 2020, 7, 20.90, 2, 0, 0, 0, false, 0, false, "", -1, 0, 0, 0, 0, 6, "6",
-         6, 0, 10, false, 30, "", "ABC01", ""},
-        {11, "C2020F3", 2020, 7, 20.95, 2, 0, 'S', 0, true, 2.9, false, "Y", -1, 0, 0, 0, 0, -1,
-         "", 0, 0, -1, false, -1, "", "ABC01", ""},
-        {17, "2P", 2026, 12, 24.80, 2, 0, 'S', 0, true, 9.4, false, "TK", 20.0, 'L', 5, 40, 0, -1,
-         "", 0, 0, -1, false, -1, "", "XXX01", ""},
+        {10, "C2020F3", 2020, 7, 20.90, 2,   0, 0, 0,  false, 0,  false, "",      -1,
+         0,  0,         0,    0, 6,     "6", 6, 0, 10, false, 30, "",    "ABC01", ""},
+        {11, "C2020F3", 2020, 7, 20.95, 2,  0, 'S', 0,  true,  2.9, false, "Y",     -1,
+         0,  0,         0,    0, -1,    "", 0, 0,   -1, false, -1,  "",    "ABC01", ""},
+        {17,  "2P", 2026, 12, 24.80, 2,  0, 'S', 0,  true,  9.4, false, "TK",    20.0,
+         'L', 5,    40,   0,  -1,    "", 0, 0,   -1, false, -1,  "",    "XXX01", ""},
     };
     ASSERT_EQ(f.records.size(), std::size(want));
     for (size_t k = 0; k < std::size(want); ++k) {

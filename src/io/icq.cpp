@@ -90,11 +90,14 @@ bool read_date(const std::string &line, IcqRecord *r, std::string *why) {
     const char third = col(line, 25);
     int year = 0, month = 0;
     double day = 0;
-    *why = "the date \"" + trim(cols(line, 12, 25)) + "\" is no date (YYYY MM DD.DD in columns 12-24)";
+    *why =
+        "the date \"" + trim(cols(line, 12, 25)) + "\" is no date (YYYY MM DD.DD in columns 12-24)";
     if (col(line, 16) != ' ' || col(line, 19) != ' ') return false;
     if (!whole(y, &year) || trim(y).size() != 4 || !whole(m, &month)) return false;
-    if (is_digit(third)) d.push_back(third);
-    else if (third != ' ') return false;
+    if (is_digit(third))
+        d.push_back(third);
+    else if (third != ' ')
+        return false;
     const std::string dt = trim(d);
     if (dt.find('.') == std::string::npos || !decimal(dt, false, &day)) return false;
     const size_t decimals = dt.size() - dt.find('.') - 1;
@@ -202,8 +205,8 @@ IcqFile parse_icq_text(const std::string &text, const std::string &file_label,
         }
         if (!ok) {
             ++out.refused;
-            out.messages.push_back(file_label + ", line " + std::to_string(tl.number) + ": " +
-                                   why + "; the line is skipped.\n");
+            out.messages.push_back(file_label + ", line " + std::to_string(tl.number) + ": " + why +
+                                   "; the line is skipped.\n");
             continue;
         }
         read_optional_fields(line, &r);

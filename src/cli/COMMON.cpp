@@ -13,25 +13,11 @@
 #include <system_error>
 
 #include "DATAPATH.h"
+#include "numbers.h"
 
 namespace tavrolin::cli {
 
 namespace {
-
-// A whole decimal number, nothing before or after it; false for an empty text, inf and nan.
-bool ParseNumber(const std::string &text, double *value) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-    for (char c : text)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
-              c == 'e' || c == 'E'))
-            return false;
-    char *end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v)) return false;
-    *value = v;
-    return true;
-}
 
 // Digits only, exactly n of them.
 bool Digits(const std::string &text, size_t pos, size_t n, int *value) {
@@ -65,27 +51,29 @@ bool parse_site(const std::string &text, SiteOption *site, std::string *error) {
         "; write it as LAT,LON[,HEIGHT] in decimal degrees (north and east "
         "positive) and metres, e.g. 52.37,4.89 or -35.3,149.1,600";
     if (fields.size() < 2 || fields.size() > 3) {
-        *error = "site \"" + text + "\" is not LAT,LON[,HEIGHT]" + form;
+        *error = "site " + io::quoted(text) + " is not LAT,LON[,HEIGHT]" + form;
         return false;
     }
     double v[3] = {0, 0, 0};
     static const char *const names[3] = {"latitude", "longitude", "height"};
-    for (size_t k = 0; k < fields.size(); ++k)
-        if (!ParseNumber(fields[k], &v[k])) {
-            *error = "site \"" + text + "\": the " + names[k] + " \"" + fields[k] +
-                     "\" is not a number" + form;
+    for (size_t k = 0; k < fields.size(); ++k) {
+        std::string why;
+        if (!io::read_real(fields[k], &v[k], &why)) {
+            *error = "site " + io::quoted(text) + ": the " + names[k] + " " + why + form;
             return false;
         }
+    }
     if (v[0] < -90 || v[0] > 90) {
-        *error = "site \"" + text + "\": the latitude must lie between -90 and 90 degrees";
+        *error = "site " + io::quoted(text) + ": the latitude must lie between -90 and 90 degrees";
         return false;
     }
     if (v[1] < -180 || v[1] >= 360) {
-        *error = "site \"" + text + "\": the longitude must be at least -180 and below 360 degrees";
+        *error = "site " + io::quoted(text) +
+                 ": the longitude must be at least -180 and below 360 degrees";
         return false;
     }
     if (v[2] < -500 || v[2] > 10000) {
-        *error = "site \"" + text + "\": the height must lie between -500 and 10000 metres";
+        *error = "site " + io::quoted(text) + ": the height must lie between -500 and 10000 metres";
         return false;
     }
     site->lat_deg = v[0];
@@ -111,8 +99,8 @@ bool resolve_site(const std::string &option, SiteOption *site, std::string *erro
 }
 
 bool parse_date(const std::string &text, double *jd_utc, bool *has_time, std::string *error) {
-    const std::string bad = "date \"" + text +
-                            "\" is not a date: write it as 2026-12-23 or 2026.1223, optionally "
+    const std::string bad = "date " + io::quoted(text) +
+                            " is not a date: write it as 2026-12-23 or 2026.1223, optionally "
                             "with a UTC time as 2026-12-23T18:40";
     int y = 0, m = 0, d = 0, hh = 0, mm = 0;
     size_t pos = 0;
@@ -147,23 +135,24 @@ bool parse_date(const std::string &text, double *jd_utc, bool *has_time, std::st
         timegiven = true;
     }
     if (y < 1583) {
-        *error = "date \"" + text + "\": years before 1583 are not taken (the Gregorian calendar)";
+        *error = "date " + io::quoted(text) +
+                 ": years before 1583 are not taken (the Gregorian calendar)";
         return false;
     }
     double djm0 = 0, djm = 0;
     if (eraCal2jd(y, m, d, &djm0, &djm) != 0) {
-        *error = "date \"" + text + "\" is not a calendar date";
+        *error = "date " + io::quoted(text) + " is not a calendar date";
         return false;
     }
     // eraCal2jd accepts the day up to the month's length; it says nothing of day 0.
     int yy, mo, dd;
     double fd;
     if (d < 1 || eraJd2cal(djm0, djm, &yy, &mo, &dd, &fd) != 0 || dd != d || mo != m) {
-        *error = "date \"" + text + "\" is not a calendar date";
+        *error = "date " + io::quoted(text) + " is not a calendar date";
         return false;
     }
     if (hh > 23 || mm > 59) {
-        *error = "time in \"" + text + "\" is not a time of day (00:00 to 23:59)";
+        *error = "time in " + io::quoted(text) + " is not a time of day (00:00 to 23:59)";
         return false;
     }
     *jd_utc = djm0 + djm + (hh * 60 + mm) / 1440.0;
@@ -206,78 +195,60 @@ int select_comet(const std::vector<std::pair<std::string, std::string>> &comets,
         if (Lower(comets[k].second) == want) named.push_back(k);
     if (named.size() == 1) return static_cast<int>(named[0]);
     if (named.empty()) {
-        *error =
-            "no comet \"" + desig + "\" in the element file (neither a designation nor a name)";
+        *error = "no comet " + io::quoted(desig) +
+                 " in the element file (neither a designation nor a name)";
         return -1;
     }
     std::string list;
     for (size_t k : named) list += (list.empty() ? "" : ", ") + comets[k].first;
-    *error = "several comets are named \"" + desig + "\": " + list + "; give the designation";
+    *error =
+        "several comets are named " + io::quoted(desig) + ": " + list + "; give the designation";
     return -2;
 }
 
 namespace {
 
-// The number that text holds, or a message saying it is none.
-std::string NumberOf(const std::string &text, double *v) {
-    if (!ParseNumber(text, v)) return "\"" + text + "\" is not a number";
-    return "";
-}
-
-std::string Plain(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
+// A validator over one of io's readers: the text is replaced by the value written in full
+// (%.17g), so that CLI11's own conversion gives back exactly the value the reader took.
+CLI::Validator Reader(std::function<bool(const std::string &, double *, std::string *)> read) {
+    return CLI::Validator(
+        [read](std::string &text) -> std::string {
+            double v = 0;
+            std::string why;
+            if (!read(text, &v, &why)) return why;
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", v);
+            text = buf;
+            return "";
+        },
+        "");
 }
 
 }  // namespace
 
 CLI::Validator number_from(double lo, double hi) {
-    return CLI::Validator(
-        [lo, hi](const std::string &text) -> std::string {
-            double v = 0;
-            std::string why = NumberOf(text, &v);
-            if (why.empty() && (v < lo || v > hi))
-                why = text + " is outside " + Plain(lo) + " to " + Plain(hi);
-            return why;
-        },
-        "");
+    return Reader([lo, hi](const std::string &t, double *v, std::string *why) {
+        return io::read_real_from(t, lo, hi, v, why);
+    });
 }
 
-CLI::Validator number_above(double lo) {
-    return CLI::Validator(
-        [lo](const std::string &text) -> std::string {
-            double v = 0;
-            std::string why = NumberOf(text, &v);
-            if (why.empty() && !(v > lo)) why = text + " is not above " + Plain(lo);
-            return why;
-        },
-        "");
+CLI::Validator number_above(double lo, double hi) {
+    return Reader([lo, hi](const std::string &t, double *v, std::string *why) {
+        return io::read_real_above(t, lo, hi, v, why);
+    });
 }
 
 CLI::Validator any_number() {
-    return CLI::Validator(
-        [](const std::string &text) -> std::string {
-            double v = 0;
-            return NumberOf(text, &v);
-        },
-        "");
+    return Reader(
+        [](const std::string &t, double *v, std::string *why) { return io::read_real(t, v, why); });
 }
 
 CLI::Validator whole_number_from(long lo, long hi) {
     return CLI::Validator(
         [lo, hi](const std::string &text) -> std::string {
-            const std::string want =
-                "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
-            long v = 0;
-            bool digits = !text.empty() && text.size() <= 9;
-            for (char c : text) {
-                if (!std::isdigit(static_cast<unsigned char>(c))) digits = false;
-                if (digits) v = v * 10 + (c - '0');
-            }
-            if (!digits) return "\"" + text + "\" is not " + want;
-            if (v < lo || v > hi) return text + " is not " + want;
-            return "";
+            long long v = 0;
+            std::string why;
+            return io::read_whole(text, lo, hi, &v, &why) ? "" : why;
         },
         "");
 }
@@ -316,7 +287,7 @@ void add_format_option(CLI::App *app, Format *format) {
             static const std::map<std::string, Format> formats = {
                 {"text", Format::text}, {"csv", Format::csv}, {"json", Format::json}};
             const auto it = formats.find(Lower(text));
-            if (it == formats.end()) return "\"" + text + "\" is none of text, csv, json";
+            if (it == formats.end()) return io::quoted(text) + " is none of text, csv, json";
             text = std::to_string(static_cast<int>(it->second));
             return "";
         },

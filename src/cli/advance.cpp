@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "numbers.h"
 #include "CARRY.h"
 #include "COMMANDS.h"
 #include "ELEMFILE.h"
@@ -22,6 +23,10 @@
 namespace tavrolin::cli {
 
 namespace {
+
+// The records are vetted as for every observer's command, but the names keep their bytes:
+// the file written is an element file again, in the encoding it came in.
+constexpr ElementRules kAdvanceRules{true, false};
 
 struct AdvanceArgs {
     std::string epoch;
@@ -46,8 +51,8 @@ int run_advance(const AdvanceArgs &a, CLI::App *app, const GlobalOptions &global
     if (!parse_date(a.epoch, &epoch1, &has_time, &error))
         return usage_error(sub, "--epoch: " + error);
     if (has_time)
-        return usage_error(
-            sub, "--epoch is a date (the epoch is its 0h TT), without a time: \"" + a.epoch + "\"");
+        return usage_error(sub, "--epoch is a date (the epoch is its 0h TT), without a time: " +
+                                    io::quoted(a.epoch));
     if (!orbit::epoch_in_reach(epoch1))
         return usage_error(
             sub,
@@ -63,7 +68,7 @@ int run_advance(const AdvanceArgs &a, CLI::App *app, const GlobalOptions &global
 
     ElementFile file;
     std::string reason;
-    if (!read_element_file(path, name.c_str(), &file, &reason))
+    if (!read_element_file(path, name.c_str(), &file, &reason, nullptr, kAdvanceRules))
         return failure(sub, "cannot read " + name + ": " + reason);
     if (file.not_text) return failure(sub, name + " is not a text file (it holds NUL bytes)");
     if (!file.epoch_problem.empty()) return failure(sub, name + ": " + file.epoch_problem);

@@ -92,7 +92,7 @@ int run_chart(const ChartArgs &a) {
     if (!a.light_curve.empty() && same_file(a.light_curve, epath))
         return usage_error(SUB,
                            "--light-curve must not name the element file (" + a.light_curve + ")");
-    if (!read_element_file(epath, a.elements.c_str(), &file, &error))
+    if (!read_element_file(epath, a.elements.c_str(), &file, &error, nullptr, kObserverRules))
         return failure(SUB, epath + ": " + error);
     for (const ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);
     if (file.not_text) return failure(SUB, epath + ": not a text file");

@@ -83,7 +83,7 @@ int run_ephem(const EphemArgs &a) {
         return usage_error(sub, "-o must not name the element file (" + a.output + ")");
     ElementFile file;
     std::string reason;
-    if (!read_element_file(path, path.c_str(), &file, &reason))
+    if (!read_element_file(path, path.c_str(), &file, &reason, nullptr, kObserverRules))
         return failure(sub, path + ": " + reason);
     if (file.not_text) return failure(sub, path + ": not a text file");
     for (const ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "numbers.h"
 #include "CARRY.h"
 #include "COMMANDS.h"
 #include "ELEMWRITE.h"
@@ -48,7 +49,7 @@ bool date_key(const std::string &opt, const std::string &text, double *key, doub
         return false;
     }
     if (has_time) {
-        *error = opt + " is a date, without a time: \"" + text + "\"";
+        *error = opt + " is a date, without a time: " + io::quoted(text);
         return false;
     }
     if (jd != nullptr) *jd = j;
@@ -272,10 +273,10 @@ Command add_import(CLI::App &parent, const GlobalOptions &global) {
         ->check(not_empty())
         ->type_name("DATE");
     app->add_option("--max-q", args->max_q, "keep comets whose perihelion distance is at most AU")
-        ->check(number_above(0))
+        ->transform(number_above(0))
         ->type_name("AU");
     app->add_option("--max-h", args->max_h, "keep comets whose absolute magnitude is at most MAG")
-        ->check(any_number())
+        ->transform(any_number())
         ->type_name("MAG");
     app->add_option("-o,--output", args->output,
                     "write the file here (whole or not at all); default: standard output")

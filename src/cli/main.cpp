@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "numbers.h"
 #include "COMMANDS.h"
 #include "COMMON.h"
 #include "TAVROLIN.h"
@@ -111,7 +112,7 @@ int main(int argc, char **argv) {
                 std::string names;
                 for (const Command &c : commands)
                     names += (names.empty() ? "" : ", ") + c.app->get_name();
-                what = "\"" + left[0] + "\" is no command; the commands are " + names;
+                what = tavrolin::io::quoted(left[0]) + " is no command; the commands are " + names;
             } else if (!left.empty()) {
                 std::string words;
                 for (const std::string &w : left) words += (words.empty() ? "" : " ") + w;

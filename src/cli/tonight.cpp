@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "numbers.h"
 #include "COMMANDS.h"
 #include "ELEMFILE.h"
 #include "EPOCHNOTE.h"
@@ -73,7 +74,7 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
         return usage_error(sub, "--html must not name the element file (" + a.html + ")");
     ElementFile file;
     std::string reason;
-    if (!read_element_file(path, path.c_str(), &file, &reason))
+    if (!read_element_file(path, path.c_str(), &file, &reason, nullptr, kObserverRules))
         return failure(sub, path + ": " + reason);
     for (const ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);
     if (file.not_text) return STATUS_FAILURE;
@@ -171,11 +172,11 @@ Command add_tonight(CLI::App &parent, const GlobalOptions &global) {
         ->type_name("DATE");
     app->add_option("--max-mag", args->max_mag,
                     "list comets not fainter than this magnitude (default 12)")
-        ->check(number_from(-30, 40))
+        ->transform(number_from(-30, 40))
         ->type_name("MAG");
     app->add_option("--min-alt", args->min_alt,
                     "degrees the comet must be up while dark, apparent (default 10)")
-        ->check(number_from(-5, 90))
+        ->transform(number_from(-5, 90))
         ->type_name("DEG");
     // The name becomes the limit in degrees before the option takes it as a number.
     const CLI::Validator twilight(
@@ -189,7 +190,7 @@ Command add_tonight(CLI::App &parent, const GlobalOptions &global) {
                 {"astronomical", sky::kAstronomicalTwilight}};
             const auto it = limits.find(name);
             if (it == limits.end())
-                return "\"" + text + "\" is none of civil, nautical, astronomical";
+                return io::quoted(text) + " is none of civil, nautical, astronomical";
             text = std::to_string(it->second);
             return "";
         },

@@ -1,4 +1,5 @@
 // One comet in the Minor Planet Center's one-line layout, and its COMET.DAT record.
+#include "numbers.h"
 #include "MPCLINE.h"
 
 #include <cctype>
@@ -126,7 +127,7 @@ bool DECIMALFIELD(const std::string &line, size_t first, size_t last, const char
                   double *value, std::string *text, std::string *why) {
     const std::string t = COLUMNS(line, first, last);
     if (!PARSEDECIMAL(t, value, text)) {
-        *why = std::string(what) + " " + SPAN(first, last) + " is not a number: \"" + t + "\"";
+        *why = std::string(what) + " " + SPAN(first, last) + " is not a number: " + io::quoted(t);
         return false;
     }
     return true;
@@ -217,7 +218,7 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
             return false;
         }
     if (!UNPACK(line.substr(0, 12), &c.mpc_desig)) {
-        *why = "columns 1-12 are no packed designation: \"" + line.substr(0, 12) + "\"";
+        *why = "columns 1-12 are no packed designation: " + io::quoted(line.substr(0, 12));
         return false;
     }
 
@@ -225,11 +226,13 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
     double day = 0;
     std::string daytext;
     if (!PARSEINTEGER(COLUMNS(line, 15, 18), &year)) {
-        *why = "perihelion year (columns 15-18) is not a number: \"" + COLUMNS(line, 15, 18) + "\"";
+        *why =
+            "perihelion year (columns 15-18) is not a number: " + io::quoted(COLUMNS(line, 15, 18));
         return false;
     }
     if (!PARSEINTEGER(COLUMNS(line, 20, 21), &month) || month < 1 || month > 12) {
-        *why = "perihelion month (columns 20-21) is not a month: \"" + COLUMNS(line, 20, 21) + "\"";
+        *why =
+            "perihelion month (columns 20-21) is not a month: " + io::quoted(COLUMNS(line, 20, 21));
         return false;
     }
     c.peridate.YEAR = static_cast<int16_t>(year);
@@ -287,7 +290,7 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
             c.epoch.DAY = std::atoi(epoch.substr(6, 2).c_str());
         }
         if (!digits || !ISCALENDARDATE(&c.epoch)) {
-            *why = "the epoch (columns 82-89) is not a date YYYYMMDD: \"" + epoch + "\"";
+            *why = "the epoch (columns 82-89) is not a date YYYYMMDD: " + io::quoted(epoch);
             return false;
         }
         c.has_epoch = true;

@@ -1,4 +1,5 @@
 // The ephemeris of one comet (see EPHEM.h).
+#include "numbers.h"
 #include "EPHEM.h"
 
 #include <erfa.h>
@@ -240,7 +241,7 @@ bool parse_step(const std::string &text, long *minutes, std::string *error) {
     errno = 0;
     const double value = decimal ? std::strtod(s, &end) : NAN;
     if (end == nullptr || *end != '\0' || errno != 0 || !std::isfinite(value)) {
-        *error = "step \"" + text + "\" is not a number with a unit, e.g. 1d, 6h or 10m";
+        *error = "step " + io::quoted(text) + " is not a number with a unit, e.g. 1d, 6h or 10m";
         return false;
     }
     const std::string unit = digits_end == std::string::npos ? "" : text.substr(digits_end);
@@ -254,17 +255,18 @@ bool parse_step(const std::string &text, long *minutes, std::string *error) {
     } else if (unit == "m" || unit == "min") {
         per_unit = 1;
     } else {
-        *error = "step \"" + text + "\": unit \"" + unit + "\" is none of w, d, h, m";
+        *error =
+            "step " + io::quoted(text) + ": unit " + io::quoted(unit) + " is none of w, d, h, m";
         return false;
     }
     const double m = value * per_unit;
     const double whole = std::round(m);
     if (!(m > 0)) {
-        *error = "step \"" + text + "\" is not above zero";
+        *error = "step " + io::quoted(text) + " is not above zero";
         return false;
     }
     if (m > kMaxStepMinutes) {
-        *error = "step \"" + text + "\" is longer than 100 years";
+        *error = "step " + io::quoted(text) + " is longer than 100 years";
         return false;
     }
     if (whole < 1 || std::fabs(m - whole) > 1e-6) {

@@ -82,12 +82,15 @@ int select_comet(const std::vector<std::pair<std::string, std::string>> &comets,
 // not taken as the option left out.
 CLI::Validator not_empty();
 
-// Checks of numeric options whose messages name the value and what it must be, e.g.
-// "\"abc\" is not a number", "91 is outside -5 to 90", "-1 is not above 0" (CLI11 puts the
-// option's name before them).
-CLI::Validator number_from(double lo, double hi);    // a finite number, lo <= v <= hi
-CLI::Validator number_above(double lo);              // a finite number, v > lo
-CLI::Validator any_number();                         // a finite number
+// Checks of numeric options over io's number readers (numbers.h): decimal and finite only,
+// with messages that name the value and what it must be, e.g. "\"abc\" is not a number",
+// "\"0x10\" is not a decimal number", "91 is outside -5 to 90", "-1 is not above 0" (CLI11
+// puts the option's name before them). The real ones hand CLI11 the value the reader took.
+// Give them with ->transform(...) (->check would hand CLI11 the text as typed). No numeric
+// option uses CLI11's own Range or number checks.
+CLI::Validator number_from(double lo, double hi);                            // lo <= v <= hi
+CLI::Validator number_above(double lo, double hi = 1.7976931348623157e308);  // lo < v <= hi
+CLI::Validator any_number();                                                 // any finite number
 CLI::Validator whole_number_from(long lo, long hi);  // digits only, lo <= v <= hi
 
 // The common options, added to a subcommand with their help texts and defaults.

@@ -437,8 +437,9 @@ TEST(EphemCli, ACometThatWasSkipped) {
 }
 
 TEST(EphemCli, ElementsWithoutAPositionEndTheTable) {
-    // A record the reader takes (q > 0, e >= 0, finite) whose orbit overflows the chain: no
-    // rows of NaN, a message and status 1.
+    // A record whose orbit would overflow the chain (q = 1e300 AU) lies outside the ranges a
+    // comet's elements have: it is refused on reading, so no rows of NaN are written; the
+    // message says why, and the status is 1.
     ::unsetenv("TAVROLIN_SITE");
     const std::map<std::string, std::string> files = {
         {"COMET.DAT",
@@ -447,10 +448,10 @@ TEST(EphemCli, ElementsWithoutAPositionEndTheTable) {
     const Scratch dir(files);
     const RunResult r = dir.RUNARGS("ephem xx1 --from 2026-12-23 --format csv", "");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(LINES(r.out).size(), 1u) << r.out;  // the header alone
-    EXPECT_EQ(r.err,
-              "tavrolin ephem: XX1: the elements give no position from 2026-12-23T00:00Z "
-              "on; 0 of 30 rows written\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(LINES(r.err).at(0),
+              "COMET.DAT, line 2, record 1 (XX1): q must lie between 1e-06 and 100000 AU; the "
+              "record is skipped.");
 }
 
 }  // namespace

@@ -15,15 +15,25 @@ std::string fmt(const char *f, double v) {
     return buf;
 }
 
-// The smallest of 0.1, 0.25, 0.5, 1, 2, 5, 10, 20, 50, ... that cuts span into at most n steps.
+// The smallest of 0.1, 0.25, 0.5, 1, 2, 5, 10, 20, 50, ... up to 5e6 that cuts span into at
+// most n steps (5e6 for a wider span).
 double nice_step(double span, double n) {
     static const double BASE[] = {1, 2, 5};
     const double small[] = {0.1, 0.25, 0.5};
     for (double s : small)
         if (span / s <= n) return s;
-    for (double decade = 1;; decade *= 10)
+    double decade = 1;
+    for (int k = 0; k <= 6; ++k, decade *= 10)
         for (double b : BASE)
-            if (span / (b * decade) <= n || decade > 1e6) return b * decade;
+            if (span / (b * decade) <= n) return b * decade;
+    return 5e6;
+}
+
+// The count of grid lines from lo to hi at step, at most 200: the loops over an axis run by
+// count, so no span or step can keep them going (steps too small to move a value at all).
+int grid_count(double lo, double hi, double step) {
+    const double n = std::floor((hi - lo) / step + 1e-9) + 1;
+    return n >= 1 && n <= 200 ? static_cast<int>(n) : (n > 200 ? 200 : 0);
 }
 }  // namespace
 
@@ -60,13 +70,16 @@ std::string draw_light_curve(const ChartComet &comet, const std::vector<TrackPoi
 
     // Axes and grid.
     const std::string ga = std::string("stroke=\"") + grid + "\" stroke-width=\"0.6\"";
-    for (double m = mlo; m <= mhi + 1e-9; m += mstep) {
+    for (int k = 0, n = grid_count(mlo, mhi, mstep); k < n; ++k) {
+        const double m = mlo + k * mstep;
         svg.line({L, Ym(m)}, {R, Ym(m)}, ga);
         svg.text({L - 6, Ym(m) + 4}, fmt(mstep < 0.5 ? "%.2f" : "%.1f", m), "end", ta);
     }
-    for (double a = 0; a <= amax + 1e-9; a += astep)
+    for (int k = 0, n = grid_count(0, amax, astep); k < n; ++k) {
+        const double a = k * astep;
         svg.text({R + 6, Ya(a) + 4}, fmt(astep < 0.25 ? "%.1f" : (astep < 1 ? "%.2f" : "%.0f"), a),
                  "start", std::string("font-size=\"11\" fill=\"") + dist + "\"");
+    }
     const std::vector<double> jds = day_marks(j0, j1);
     LabelRule rule = label_rule_for_span(j1 - j0);
     std::vector<TickLabel> labels;

@@ -11,6 +11,7 @@
 #include "CONSTANTS.h"
 #include "IO.h"
 #include "TEXTFILE.h"
+#include "utf8.h"
 
 namespace tavrolin {
 
@@ -42,11 +43,22 @@ void CUT(char *field, size_t size, const std::string &word) {
 }
 
 // Why ten values cannot make an orbit, or null when they can (e, q, i, node, peri, H, n).
-const char *ORBITFAULT(const double *v) {
+// With ranges, also those of ELEMFILE.h, note 6.
+const char *ORBITFAULT(const double *v, bool ranges) {
     for (int k = 0; k < 7; ++k)
         if (!std::isfinite(v[k])) return "a value that is not finite";
     if (!(v[1] > 0)) return "q must be above 0";
     if (v[0] < 0) return "e must not be negative";
+    if (!ranges) return nullptr;
+    // The ends themselves are taken: READFACTOR lifts a typed 30 just above 30.
+    const auto beyond = [](double x, double limit) { return x > limit * (1 + 1e-12); };
+    if (beyond(v[0], ELEM_E_MAX)) return "e must not exceed 100";
+    if (v[1] < ELEM_Q_MIN * (1 - 1e-12) || beyond(v[1], ELEM_Q_MAX))
+        return "q must lie between 1e-06 and 100000 AU";
+    for (int k = 2; k < 5; ++k)
+        if (beyond(std::fabs(v[k]), ELEM_ANGLE_MAX)) return "an angle beyond +-3600 degrees";
+    if (beyond(std::fabs(v[5]), ELEM_H_MAX)) return "H must lie between -30 and 30";
+    if (v[6] < 0 || beyond(v[6], ELEM_N_MAX)) return "n must lie between 0 and 30";
     return nullptr;
 }
 
@@ -57,16 +69,33 @@ struct Attempt {
     std::string problem;  // the message's middle part, e.g. "field e is not a number"
     CometRecord rec;
     bool longdesig = false, longname = false;
+    // With UTF-8 names: the designation (0) or name (1) was not UTF-8, or held controls.
+    bool converted[2] = {false, false}, controls[2] = {false, false};
 };
 
+// Copies a word into a field as UTF-8 (utf8_name), noting what was done.
+void CUTUTF8(char *field, size_t size, const std::string &word, Attempt *a, int which, bool *cut) {
+    const io::Utf8Name n = io::utf8_name(word, size - 1);
+    std::memcpy(field, n.text.data(), n.text.size());
+    field[n.text.size()] = '\0';
+    a->converted[which] = n.converted;
+    a->controls[which] = n.controls;
+    *cut = n.cut;
+}
+
 // Reads one record from up to ten words w[0..n-1]; n < 10 means the text ended.
-Attempt TRYRECORD(const TextWord *w, size_t n) {
+Attempt TRYRECORD(const TextWord *w, size_t n, const ElementRules &rules) {
     Attempt a;
     ORBITELREC &el = a.rec.el;
-    CUT(el.DESIG, sizeof el.DESIG, w[0].text);
-    if (n > 1) CUT(el.NAME, sizeof el.NAME, w[1].text);
-    a.longdesig = w[0].text.size() >= sizeof el.DESIG;
-    a.longname = n > 1 && w[1].text.size() >= sizeof el.NAME;
+    if (rules.utf8_names) {
+        CUTUTF8(el.DESIG, sizeof el.DESIG, w[0].text, &a, 0, &a.longdesig);
+        if (n > 1) CUTUTF8(el.NAME, sizeof el.NAME, w[1].text, &a, 1, &a.longname);
+    } else {
+        CUT(el.DESIG, sizeof el.DESIG, w[0].text);
+        if (n > 1) CUT(el.NAME, sizeof el.NAME, w[1].text);
+        a.longdesig = w[0].text.size() >= sizeof el.DESIG;
+        a.longname = n > 1 && w[1].text.size() >= sizeof el.NAME;
+    }
     double v[7] = {0, 0, 0, 0, 0, 0, 0};
     for (size_t k = 2; k < n && k < 10; ++k) {
         bool ok;
@@ -93,7 +122,7 @@ Attempt TRYRECORD(const TextWord *w, size_t n) {
         a.problem = "is cut short by the end of the file";
         return a;
     }
-    if (const char *fault = ORBITFAULT(v)) {
+    if (const char *fault = ORBITFAULT(v, rules.physical_ranges)) {
         a.outcome = Attempt::BADORBIT;
         a.problem = fault;
         return a;
@@ -116,7 +145,8 @@ Attempt TRYRECORD(const TextWord *w, size_t n) {
 
 class Reader {
   public:
-    Reader(const char *label, ElementFile *out) : label_(label), out_(out) {}
+    Reader(const char *label, ElementFile *out, const ElementRules &rules)
+        : label_(label), out_(out), rules_(rules) {}
 
     void SAY(const std::string &text) { out_->messages.push_back({out_->comets.size(), text}); }
 
@@ -133,6 +163,16 @@ class Reader {
         if (a.longname)
             SAY(label_ + ", record " + std::to_string(record_) + " (" + a.rec.el.DESIG +
                 "): the name is longer than 35 characters and is cut to them.\n");
+        static const char *const which[2] = {"designation", "name"};
+        for (int k = 0; k < 2; ++k) {
+            if (a.converted[k])
+                SAY(label_ + ", record " + std::to_string(record_) + " (" + a.rec.el.DESIG +
+                    "): the " + which[k] +
+                    " is not UTF-8; its bytes are read as Windows-1252 (Latin-1).\n");
+            if (a.controls[k])
+                SAY(label_ + ", record " + std::to_string(record_) + " (" + a.rec.el.DESIG +
+                    "): the " + which[k] + " holds control characters, shown as U+FFFD.\n");
+        }
         a.rec.line = line;
         a.rec.record = record_;
         out_->comets.push_back(a.rec);
@@ -144,7 +184,7 @@ class Reader {
         while (at < w.size()) {
             ++record_;
             const size_t n = w.size() - at < 10 ? w.size() - at : 10;
-            Attempt a = TRYRECORD(&w[at], n);
+            Attempt a = TRYRECORD(&w[at], n, rules_);
             const long first = w[at].line;
             switch (a.outcome) {
                 case Attempt::OK:
@@ -172,6 +212,7 @@ class Reader {
   private:
     std::string label_;
     ElementFile *out_;
+    ElementRules rules_;
 };
 
 // The heading's trailing "epoch YYYY.MMDD".
@@ -190,7 +231,8 @@ void HEADINGEPOCH(const std::vector<std::string> &words, ElementFile *out) {
 
 }  // namespace
 
-ElementFile parse_element_text(const std::string &text, const char *file_label) {
+ElementFile parse_element_text(const std::string &text, const char *file_label,
+                               const ElementRules &rules) {
     ElementFile out;
     const std::string label = file_label;
     if (text.find('\0') != std::string::npos) {
@@ -201,13 +243,13 @@ ElementFile parse_element_text(const std::string &text, const char *file_label) 
     }
     const std::vector<TextLine> lines = split_lines(text);
     if (lines.empty()) return out;
-    Reader reader(file_label, &out);
+    Reader reader(file_label, &out, rules);
 
     // A first line whose words alone are a complete valid record is no heading.
     std::vector<TextWord> first;
     for (std::string &word : words_of(lines[0].text)) first.push_back({word, 1});
     Attempt a;
-    if (first.size() == 10) a = TRYRECORD(first.data(), 10);
+    if (first.size() == 10) a = TRYRECORD(first.data(), 10, rules);
     if (first.size() == 10 && a.outcome == Attempt::OK) {
         out.heading_is_record = true;
         reader.SAY(label +
@@ -226,10 +268,10 @@ ElementFile parse_element_text(const std::string &text, const char *file_label) 
 }
 
 bool read_element_file(const std::string &path, const char *file_label, ElementFile *out,
-                       std::string *reason, bool *open_failed) {
+                       std::string *reason, bool *open_failed, const ElementRules &rules) {
     std::string text;
     if (!read_text_file(path, FILELIMIT, &text, reason, open_failed)) return false;
-    *out = parse_element_text(text, file_label);
+    *out = parse_element_text(text, file_label, rules);
     return true;
 }
 

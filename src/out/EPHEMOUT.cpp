@@ -99,7 +99,7 @@ void write_ephem_json(std::ostream &os, const EphemTable &t) {
             o["sun_alt_deg"] = rounded(r.sun_alt_deg, 1);
             o["moon_alt_deg"] = rounded(r.moon_alt_deg, 1);
         }
-        text = o.dump(2);
+        text = o.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         os << (first ? "\n  " : ",\n  ");
         first = false;
         size_t at = 0;

@@ -188,7 +188,9 @@ void write_tonight_json(std::ostream &os, const TonightTable &t) {
                                                      : nlohmann::ordered_json(nullptr);
         rows.push_back(std::move(o));
     }
-    os << rows.dump(2) << "\n";
+    // A text that is not UTF-8 (the readers convert names, so none should come) is written
+    // with U+FFFD in its place rather than ending the program.
+    os << rows.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
 }  // namespace tavrolin::out

@@ -11,6 +11,22 @@
 
 namespace tavrolin {
 
+// The physical ranges of an element record (note 6 of parse_element_text).
+constexpr double ELEM_Q_MIN = 1e-6;      // AU
+constexpr double ELEM_Q_MAX = 1e5;       // AU
+constexpr double ELEM_E_MAX = 100;       // eccentricity
+constexpr double ELEM_H_MAX = 30;        // |H|, magnitudes
+constexpr double ELEM_N_MAX = 30;        // n of 2.5 n log r
+constexpr double ELEM_ANGLE_MAX = 3600;  // |i|, |node|, |peri|, degrees
+
+// How strictly records are read (notes 6 and 7 of parse_element_text). The default is the
+// classic run's; the observer's commands read with kObserverRules.
+struct ElementRules {
+    bool physical_ranges = false;  // refuse values outside the ranges above
+    bool utf8_names = false;       // designations and names as UTF-8
+};
+constexpr ElementRules kObserverRules{true, true};
+
 // One comet of the file.
 //   el        the elements, converted as the run uses them: PERITIME in Julian centuries from
 //             J2000.0, MEANANOM 0, angles in radians, SEMIAXIS and DAILYMOTION set only when
@@ -84,7 +100,23 @@ struct ElementFile {
 // 4. A designation longer than 9 or a name longer than 35 characters is cut, with a note.
 // 5. A number is a whole word that strtod takes, multiplied by READFACTOR (IO.h); a word of
 //    512 characters or more is not a number.
-ElementFile parse_element_text(const std::string &text, const char *file_label);
+// 6. With rules.physical_ranges (the observer's commands; the classic run takes every finite
+//    value and stops a comet's rows where it gives no finite position), the values must lie
+//    in physical ranges (the constants above), or the record is refused
+//    with its reason: 1e-6 <= q <= 1e5 AU (from a sun-grazer's fraction of a solar radius to
+//    the inner Oort cloud), 0 <= e <= 100 (the interstellar comets have e up to about 3.4),
+//    |H| <= 30 and 0 <= n <= 30 (the MPC list holds H -2 to 23 and n 2 to 16), and the three
+//    angles within +-3600 degrees. So no value can carry a computation (a magnitude, a chart's
+//    axis, an integration) outside the numbers it was made for.
+// 7. rules.utf8_names false (the classic run, whose report is in code page 437): the
+//    designation and name keep their bytes. rules.utf8_names true (the observer's commands,
+//    whose outputs are UTF-8): a designation or name that is not valid UTF-8 is read as
+//    Windows-1252 (Latin-1) and converted, control characters become U+FFFD, and the cut to 9 or 35
+//    bytes falls at a whole character (io::utf8_name, utf8.h); each change is noted, e.g.
+//    "COMET.DAT, record 3 (C/2020 F1): the name is not UTF-8; its bytes are read as
+//    Windows-1252 (Latin-1)."
+ElementFile parse_element_text(const std::string &text, const char *file_label,
+                               const ElementRules &rules = {});
 
 // Reads an element file from disk and parses it as parse_element_text does.
 //   path        the file to read (a pipe or FIFO is read once, to its end)
@@ -96,7 +128,9 @@ ElementFile parse_element_text(const std::string &text, const char *file_label);
 //               (and then perhaps could not be read)
 // Returns false when the file cannot be opened or read. Reading stops at the first block
 // that holds a NUL byte, so /dev/zero ends at once, as a file that is not text.
+//   rules       as for parse_element_text
 bool read_element_file(const std::string &path, const char *file_label, ElementFile *out,
-                       std::string *reason, bool *open_failed = nullptr);
+                       std::string *reason, bool *open_failed = nullptr,
+                       const ElementRules &rules = {});
 
 }  // namespace tavrolin

@@ -94,7 +94,7 @@ ElementSource read_elements(const ElementRequest &req) {
     src.given = req.given;
     src.path = element_path(req.given, req.search);
     std::string reason;
-    if (!read_element_file(src.path, src.path.c_str(), &src.file, &reason)) {
+    if (!read_element_file(src.path, src.path.c_str(), &src.file, &reason, nullptr, req.rules)) {
         src.status = Status::failure;
         src.error = data_file_message("cannot read " + src.path + ": " + reason);
         return src;

@@ -39,6 +39,9 @@ constexpr double kEndEpochJd = 5373484.5;
 //               series serves"
 //   no_epoch_hint  added to the message of a missing epoch when need_epoch, e.g. "; make it
 //               from the MPC's lines with 'tavrolin import --epoch 2027.0101 CometEls.txt'"
+//   rules       how records are read (ELEMFILE.h): physical ranges and UTF-8 names for the
+//               observer's commands; a command that writes the elements out again (advance)
+//               keeps the names' bytes
 struct ElementRequest {
     std::string given = "COMET.DAT";
     bool search = true;
@@ -47,6 +50,7 @@ struct ElementRequest {
     double epoch_end_jd = kEndEpochJd;
     std::string epoch_range = "1583-9999";
     std::string no_epoch_hint;
+    ElementRules rules = kObserverRules;
 };
 
 // An element file read and vetted.

@@ -162,10 +162,12 @@ TEST(ChartCommand, ChoosesTheComet) {
         {"chart SCHAUMASSE --from 2026-12-01 --to 2026-12-02", 0, "Comet 24P (Schaumasse)", ""},
         {"chart c2021s3 --from 2027-03-01 --to 2027-03-02", 0, "Comet C2021S3 (PANSTARRS)", ""},
         {"chart PanStarrs --from 2024-03-01", 2, "",
-         "tavrolin chart: several comets are named \"PanStarrs\": C2021S3, C2017K2, C2022N2; "
+         "tavrolin chart: COMET.DAT: several comets are named \"PanStarrs\": C2021S3, C2017K2, "
+         "C2022N2; "
          "give the designation\n"},
         {"chart 999P --from 2024-03-01", 2, "",
-         "tavrolin chart: no comet \"999P\" in the element file (neither a designation nor a "
+         "tavrolin chart: COMET.DAT: no comet \"999P\" in the element file (neither a designation "
+         "nor a "
          "name)\n"},
     };
     for (const Case &c : cases) {
@@ -273,8 +275,8 @@ TEST(ChartCommand, FailuresSayWhy) {
         {"chart 24P --step 0", 2, "tavrolin chart: --step"},
         {"chart 24P --field 400", 2, "tavrolin chart: --field"},
         {"chart 24P -o /nonexistent/chart.svg", 1,
-         "tavrolin chart: /nonexistent/chart.svg: No such file or directory\n"},
-        {"chart 24P --elements nothere.dat", 1, "tavrolin chart: nothere.dat: "},
+         "tavrolin chart: -o /nonexistent/chart.svg: No such file or directory\n"},
+        {"chart 24P --elements nothere.dat", 1, "tavrolin chart: cannot read nothere.dat: "},
         {"chart", 2, "tavrolin chart: DESIG is required"},
         // The light curve would overwrite the chart: the same name, spelled two ways, or a
         // link to it.
@@ -312,7 +314,7 @@ TEST(ChartCommand, FailuresSayWhy) {
                             TAVROLIN_EXE + " chart 24P >/dev/full 2>full.txt";
     EXPECT_EQ(Shell(s, cmd), 1);
     EXPECT_EQ(READFILE(s.dir() + "/full.txt"),
-              "tavrolin chart: standard output: No space left on device\n");
+              "tavrolin chart: cannot write standard output: No space left on device\n");
     // A star file in the current folder that is not one is named, and nothing is written.
     harness::WRITEFILE(s.dir() + "/STARS.BIN", "TVSTARS1\x05");
     const Outcome r = Tavrolin(s, "chart 24P -o c.svg");

@@ -1,0 +1,97 @@
+#include "chart_case.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "EPOCHNOTE.h"
+#include "FINDERCHART.h"
+#include "LIGHTCURVE.h"
+#include "SKYDATA.h"
+#include "TRACK.h"
+#include "output_sink.h"
+
+namespace tavrolin::app {
+
+namespace {
+
+ChartOutcome fail(Status s, std::string error, std::vector<std::string> notes = {}) {
+    ChartOutcome out;
+    out.status = s;
+    out.error = std::move(error);
+    out.notes = std::move(notes);
+    return out;
+}
+
+// The targets are checked before any work: neither may be an input, nor both one file (a
+// usage error), and each must be writable (a failure).
+ChartOutcome check_targets(const ChartRequest &r, const std::string &element_path) {
+    const std::vector<InputFile> inputs = {{element_path, "the element file"}};
+    if (!r.light_curve.empty() && !is_standard_output(r.output) &&
+        same_file(r.output, r.light_curve))
+        return fail(Status::usage, "-o and --light-curve name the same file (" + r.output + ")");
+    for (const auto &[target, option] :
+         {std::pair<std::string, const char *>{r.output, "-o"}, {r.light_curve, "--light-curve"}}) {
+        if (option[1] == '-' && target.empty()) continue;
+        const std::string why = check_target(target, option, inputs);
+        if (why.empty()) continue;
+        const bool input = !is_standard_output(target) && same_file(target, element_path);
+        return fail(input ? Status::usage : Status::failure, why);
+    }
+    return {};
+}
+
+}  // namespace
+
+ChartOutcome make_chart(const ChartRequest &r) {
+    const double step_days = static_cast<double>(r.step_minutes) / 1440.0;
+    if (!(r.to_jd >= r.from_jd)) return fail(Status::usage, "--to is before --from");
+    if ((r.to_jd - r.from_jd) / step_days + 1 > kMaxChartMarks)
+        return fail(Status::usage,
+                    "the dates and --step give more than 5000 marks; take a larger step");
+    if (ChartOutcome c = check_targets(r, element_path(r.elements.given, r.elements.search));
+        c.status != Status::ok)
+        return c;
+
+    ElementSource src = read_elements(r.elements);
+    if (src.status != Status::ok) return fail(src.status, src.error, src.notes);
+    const Selection sel = select_comet(src, r.desig);
+    if (sel.status != Status::ok) return fail(sel.status, sel.error, src.notes);
+    const ORBITELREC &el = src.comet(sel.index).el;
+    ChartOutcome out;
+    out.notes = src.notes;
+
+    const ChartComet comet = chart_comet(el, src.epoch_jd ? *src.epoch_jd : 0);
+    const ChartTrack track = chart_track(el, r.from_jd, r.to_jd, step_days);
+    if (track.missing > 0 || track.marks.empty())
+        return fail(Status::failure,
+                    comet.desig + ": the elements give no position at " +
+                        std::to_string(std::max<size_t>(track.missing, 1)) + " of the dates",
+                    out.notes);
+    if (!r.light_curve.empty() && track.marks.size() < 2)
+        return fail(Status::usage, "--light-curve needs two dates or more (--to after --from)",
+                    out.notes);
+    if (src.epoch_jd)
+        if (const auto note =
+                epoch_warning(*src.epoch_jd, r.from_jd, track.marks.back().jd, src.given))
+            out.notes.push_back(*note);
+
+    SkyData data;
+    std::string error;
+    const SkyFiles files = find_sky_files();
+    if (!load_sky_data(files.stars, files.constellations, files.deepsky, &data, &error))
+        return fail(Status::failure, data_file_message(error), out.notes);
+    ChartOptions opt;
+    opt.star_limit = r.star_limit > 0 ? r.star_limit : 9.0;
+    opt.field_deg = r.field_deg;
+    opt.dark = r.dark;
+    const ChartResult chart =
+        draw_finder_chart(comet, track.marks, track.line, chart_sky(data), opt);
+    if (!write_whole(r.output, chart.svg, &error)) return fail(Status::failure, error, out.notes);
+    if (!r.light_curve.empty() &&
+        !write_whole(r.light_curve, draw_light_curve(comet, track.line, r.dark), &error))
+        return fail(Status::failure, error, out.notes);
+    return out;
+}
+
+}  // namespace tavrolin::app

@@ -1,0 +1,56 @@
+// The chart command's use case: one comet's finder chart (and its light curve) from an element
+// file, laid out, drawn and written whole or not at all.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "element_source.h"
+
+namespace tavrolin::app {
+
+// What to draw.
+//   desig        designation or name of the comet (select_comet's rule)
+//   elements     the element file to read
+//   from_jd, to_jd  the first and last marks' dates, UTC Julian dates, to_jd >= from_jd
+//   step_minutes the time between the marks, minutes, above 0
+//   star_limit   faintest star drawn, magnitude; 0: by the field (default_star_limit)
+//   field_deg    width of each page's field, degrees; 0: fitted to the track
+//   pages        the track split into this many consecutive pages (1 or more), each with the
+//                dates of its part; with field_deg 0 each page is fitted to its part
+//   dark         red on black
+//   output       the chart's target: "" or "-" standard output, else a path
+//   light_curve  the light curve's target; "" none
+struct ChartRequest {
+    std::string desig;
+    ElementRequest elements;
+    double from_jd = 0, to_jd = 0;
+    long step_minutes = 1440;
+    double star_limit = 0;
+    double field_deg = 0;
+    int pages = 1;
+    bool dark = false;
+    std::string output;
+    std::string light_curve;
+};
+
+// How it went.
+//   status  ok; usage when the request cannot be carried out as written (a target that is an
+//           input, two outputs naming one file, too many marks, no such comet); failure when a
+//           file could not be read or written or the elements give no position
+//   notes   lines for standard error, in order (the element file's notes, the elements' age)
+//   error   one line when status is not ok
+struct ChartOutcome {
+    Status status = Status::ok;
+    std::vector<std::string> notes;
+    std::string error;
+};
+
+// The most marks one chart takes; beyond it the ticks could not be told apart anyway.
+constexpr double kMaxChartMarks = 5000;
+
+// Reads the elements and the chart data (through find_sky_files), draws and writes. Nothing
+// is written unless everything is; the light curve, when asked, is written after the chart.
+ChartOutcome make_chart(const ChartRequest &request);
+
+}  // namespace tavrolin::app

@@ -104,7 +104,7 @@ TEST(HostileCommands, Table) {
          {"K\xE2\x80\x9Dhler\xEF\xBF\xBD"}},
         // Element values outside the physical ranges: the record is refused with its reason.
         {"H = -1e300", kHeading + ALPHAWITH(9, "-1e300"),
-         "chart TST1 --from 2026-03-01 --to 2026-03-20 -o c.svg --light-curve l.svg", 2,
+         "chart TST1 --from 2026-03-01 --to 2026-03-20 -o c.svg --light-curve l.svg", 1,
          {"record 1 (TST1): H must lie between -30 and 30; the record is skipped"}},
         {"H = n = 1e300", kHeading + "TST1 Alpha 2026.0315 0.5 1.0 10 50 30 1e300 1e300\n",
          "tonight --html t.html" + site, 1, {"H must lie between -30 and 30"}},

@@ -1,6 +1,8 @@
 // Formatting shared by the table writers (see FORMAT.h).
 #include "FORMAT.h"
 
+#include "local_time.h"
+
 #include "FMTBUF.h"
 
 #include <algorithm>
@@ -127,6 +129,29 @@ std::string date_of_minute(double jd_utc, bool local) {
         }
     }
     return iso_utc_minute(jd_utc).substr(0, 10);
+}
+
+std::string hhmm_local(double jd_utc, const io::TimeZone &zone) {
+    if (zone.types.empty()) return hhmm_local(jd_utc);
+    const long long min = minutes_of(jd_utc);
+    const long off = sky::zone_offset(zone, kUnixEpochJd + static_cast<double>(min) / 1440).utoff_s;
+    const long long local = min + off / 60;
+    const long long in_day = local - floor_div(local, 1440) * 1440;
+    char b[48];
+    std::snprintf(b, sizeof b, "%02lld:%02lld%s", in_day / 60, in_day % 60,
+                  sky::offset_text(off).c_str());
+    return b;
+}
+
+std::string date_of_minute(double jd_utc, bool local, const io::TimeZone &zone) {
+    if (!local || zone.types.empty()) return date_of_minute(jd_utc, local);
+    const long long min = minutes_of(jd_utc);
+    const long off = sky::zone_offset(zone, kUnixEpochJd + static_cast<double>(min) / 1440).utoff_s;
+    int y, m, d;
+    civil(floor_div(min + off / 60, 1440), &y, &m, &d);
+    char b[32];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02d", y, m, d);
+    return b;
 }
 
 std::string fixed(double value, int decimals) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "FORMAT.h"
@@ -15,11 +16,28 @@ using sky::Darkness;
 using sky::TonightTable;
 using sky::Visibility;
 
-const char *const kTonightColumns[16] = {
-    "desig",         "name",      "mag",         "best_utc",
-    "best_alt",      "best_az",   "up_from_utc", "up_to_utc",
-    "elong",         "side",      "moon_illum",  "moon_sep",
-    "constellation", "sky_atlas", "uranometria", "elements_age_days"};
+const char *const kTonightColumns[kTonightColumnCount] = {"desig",
+                                                          "name",
+                                                          "mag",
+                                                          "best_utc",
+                                                          "best_alt",
+                                                          "best_az",
+                                                          "up_from_utc",
+                                                          "up_to_utc",
+                                                          "elong",
+                                                          "side",
+                                                          "moon_illum",
+                                                          "moon_sep",
+                                                          "constellation",
+                                                          "sky_atlas",
+                                                          "uranometria",
+                                                          "elements_age_days",
+                                                          "moon_alt",
+                                                          "up_moonless_h",
+                                                          "moonrise_utc",
+                                                          "moonset_utc",
+                                                          "moonless_from_utc",
+                                                          "moonless_to_utc"};
 
 namespace {
 
@@ -31,7 +49,45 @@ std::string side_of(const Visibility &v) {
     return v.evening ? "evening" : "morning";
 }
 
+// The first rise or set of the Moon in the night, UTC; "" when there is none.
+std::string first_event(const sky::MoonNight &m, bool rise) {
+    for (const sky::MoonEvent &e : m.events)
+        if (e.rise == rise) return iso_utc_minute(e.jd);
+    return "";
+}
+
+nlohmann::ordered_json time_or_null(const std::string &t) {
+    return t.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(t);
+}
+
 }  // namespace
+
+std::string hours_minutes(double days) {
+    const long m = std::lround(days * 1440);
+    return std::to_string(m / 60) + " h " + (m % 60 < 10 ? "0" : "") + std::to_string(m % 60) +
+           " min";
+}
+
+std::string moon_line(const sky::MoonNight &m, const sky::Night &n,
+                      const std::function<std::string(double)> &when) {
+    std::string os =
+        "Moon " + fixed(m.illum * 100, 0) + "% " + (m.waxing ? "waxing" : "waning") + ": ";
+    if (m.events.empty()) {
+        os += m.up_at_start ? "up all night" : "down all night";
+    } else {
+        std::string list;
+        for (const sky::MoonEvent &e : m.events)
+            list +=
+                (list.empty() ? "" : ", ") + std::string(e.rise ? "rises " : "sets ") + when(e.jd);
+        os += list;
+    }
+    if (n.darkness == Darkness::PolarDay) return os + "\n";
+    if (!m.moonless_found) return os + "; no moonless dark time\n";
+    const double dark = n.dark_end - n.dark_start;
+    if (m.moonless.days() >= dark - 0.5 / 1440) return os + "; the dark time is moonless\n";
+    return os + "; moonless from " + when(m.moonless.start) + " to " + when(m.moonless.end) + " (" +
+           hours_minutes(m.moonless.days()) + ")\n";
+}
 
 std::string twilight_name(double limit) {
     if (limit == sky::kCivilTwilight) return std::string("civil twilight, Sun below -6") + kDeg;
@@ -62,10 +118,10 @@ std::string left_out_line(const TonightTable &t) {
 }
 
 std::string tonight_heading(const TonightTable &t, bool local) {
-    auto when = [local](double jd) { return local ? hhmm_local(jd) : hhmm_utc(jd); };
+    auto when = [&](double jd) { return local ? hhmm_local(jd, t.zone) : hhmm_utc(jd); };
     // The night's instants with their dates: the night of a date may run into the next day,
     // or, far east or west, begin on it.
-    auto dated = [&](double jd) { return date_of_minute(jd, local) + " " + when(jd); };
+    auto dated = [&](double jd) { return date_of_minute(jd, local, t.zone) + " " + when(jd); };
     const std::string zone = local ? "" : " UTC";
     const sky::Night &n = t.night;
     std::string os =
@@ -74,7 +130,8 @@ std::string tonight_heading(const TonightTable &t, bool local) {
     switch (n.darkness) {
         case Darkness::Dark:
             os += "dark from " + dated(n.dark_start) + " to " +
-                  (date_of_minute(n.dark_end, local) == date_of_minute(n.dark_start, local)
+                  (date_of_minute(n.dark_end, local, t.zone) ==
+                           date_of_minute(n.dark_start, local, t.zone)
                        ? when(n.dark_end)
                        : dated(n.dark_end)) +
                   zone + "\n";
@@ -86,9 +143,17 @@ std::string tonight_heading(const TonightTable &t, bool local) {
             break;
         case Darkness::PolarDay:
             os += "no dark time (the Sun goes no lower than " + degrees(n.sun_min_alt_deg, 1) +
-                  ", at " + dated(n.dark_start) + zone + ")\n";
+                  ", at " + dated(n.dark_start) + zone + ")";
+            if (t.hint.found)
+                os += "; --twilight " + fixed(t.hint.limit_deg, 0) + " gives " +
+                      hours_minutes(t.hint.dark_days);
+            os += "\n";
             break;
     }
+    os += moon_line(t.moon, n, [&](double jd) {
+        const std::string d = date_of_minute(jd, local, t.zone);
+        return (d == date_of_minute(n.window_start, local, t.zone) ? "" : d + " ") + when(jd);
+    });
     os += "Listed: magnitude " + fixed(t.options.max_mag, 1) + " or brighter, at least " +
           degrees(t.options.min_alt_deg, 0) + " up while dark; brightest first" +
           (local ? "; local times" : "; times UTC") + ".\n";
@@ -98,18 +163,18 @@ std::string tonight_heading(const TonightTable &t, bool local) {
 TonightCells tonight_cells(const TonightTable &t, bool local) {
     // A polar night's window is a whole day, noon to noon, so a time of its second date
     // carries that date: the heading's times alone cannot tell 12:00 from 12:00.
-    const std::string first_date = date_of_minute(t.night.window_start, local);
+    const std::string first_date = date_of_minute(t.night.window_start, local, t.zone);
     auto when = [&](double jd) {
-        const std::string hm = local ? hhmm_local(jd) : hhmm_utc(jd);
+        const std::string hm = local ? hhmm_local(jd, t.zone) : hhmm_utc(jd);
         if (t.night.darkness != Darkness::PolarNight) return hm;
-        const std::string d = date_of_minute(jd, local);
+        const std::string d = date_of_minute(jd, local, t.zone);
         return d == first_date ? hm : d + " " + hm;
     };
     TonightCells c;
-    c.head = {"Comet", "Mag",  "Best", "Alt", "Az", "Up from", "to",   "Elong",
-              "Side",  "Moon", "Sep",  "Con", "SA", "Uran",    "Age d"};
+    c.head = {"Comet", "Mag",  "Best", "Alt", "Az",  "Up from", "to",   "Elong",
+              "Side",  "Moon", "MAlt", "Sep", "Con", "SA",      "Uran", "Age d"};
     c.left = {true, false, false, false, false, false, false, false,
-              true, false, false, true,  false, false, false};
+              true, false, false, false, true,  false, false, false};
     // A comet up from the start of the dark time to its end is said to be so: in a polar
     // night its times would read "12:00 to 12:00", a whole day apart.
     const sky::Night &n = t.night;
@@ -124,8 +189,8 @@ TonightCells tonight_cells(const TonightTable &t, bool local) {
                           degrees(v.best_alt, 0), degrees(azimuth_value(v.best_az, 0), 0),
                           whole ? "all dark time" : when(v.up_from_jd),
                           whole ? "" : when(v.up_to_jd), degrees(v.elong, 0), side_of(v),
-                          fixed(v.moon_illum * 100, 0) + "%", degrees(v.moon_sep, 0),
-                          v.constellation.empty() ? "-" : v.constellation,
+                          fixed(v.moon_illum * 100, 0) + "%", degrees(v.moon_alt, 0),
+                          degrees(v.moon_sep, 0), v.constellation.empty() ? "-" : v.constellation,
                           std::to_string(v.sky_atlas), std::to_string(v.uranometria),
                           v.elements_age_days ? std::to_string(*v.elements_age_days) : "-"});
     }
@@ -151,21 +216,46 @@ void write_tonight_text(std::ostream &os, const TonightTable &t, bool local) {
 
 void write_tonight_csv(std::ostream &os, const TonightTable &t) {
     std::string head;
-    for (std::size_t c = 0; c < 16; ++c) head += (c ? "," : "") + std::string(kTonightColumns[c]);
+    for (std::size_t c = 0; c < kTonightColumnCount; ++c)
+        head += (c ? "," : "") + std::string(kTonightColumns[c]);
     os << head << "\n";
+    const std::string rise = first_event(t.moon, true), set = first_event(t.moon, false);
+    const std::string free_from =
+        t.moon.moonless_found ? iso_utc_minute(t.moon.moonless.start) : "";
+    const std::string free_to = t.moon.moonless_found ? iso_utc_minute(t.moon.moonless.end) : "";
     for (const Visibility &v : t.rows) {
-        os << csv_line({v.desig, v.name, fixed(v.mag, 1), iso_utc_minute(v.best_jd),
-                        fixed(v.best_alt, 1), azimuth(v.best_az, 1), iso_utc_minute(v.up_from_jd),
-                        iso_utc_minute(v.up_to_jd), fixed(v.elong, 1), side_of(v),
-                        fixed(v.moon_illum, 2), fixed(v.moon_sep, 1), v.constellation,
-                        std::to_string(v.sky_atlas), std::to_string(v.uranometria),
-                        v.elements_age_days ? std::to_string(*v.elements_age_days) : ""})
+        os << csv_line({v.desig,
+                        v.name,
+                        fixed(v.mag, 1),
+                        iso_utc_minute(v.best_jd),
+                        fixed(v.best_alt, 1),
+                        azimuth(v.best_az, 1),
+                        iso_utc_minute(v.up_from_jd),
+                        iso_utc_minute(v.up_to_jd),
+                        fixed(v.elong, 1),
+                        side_of(v),
+                        fixed(v.moon_illum, 2),
+                        fixed(v.moon_sep, 1),
+                        v.constellation,
+                        std::to_string(v.sky_atlas),
+                        std::to_string(v.uranometria),
+                        v.elements_age_days ? std::to_string(*v.elements_age_days) : "",
+                        fixed(v.moon_alt, 1),
+                        fixed(v.up_moonless_days * 24, 2),
+                        rise,
+                        set,
+                        free_from,
+                        free_to})
            << "\n";
     }
 }
 
 void write_tonight_json(std::ostream &os, const TonightTable &t) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    const std::string rise = first_event(t.moon, true), set = first_event(t.moon, false);
+    const std::string free_from =
+        t.moon.moonless_found ? iso_utc_minute(t.moon.moonless.start) : "";
+    const std::string free_to = t.moon.moonless_found ? iso_utc_minute(t.moon.moonless.end) : "";
     for (const Visibility &v : t.rows) {
         nlohmann::ordered_json o;
         o["desig"] = v.desig;
@@ -186,6 +276,12 @@ void write_tonight_json(std::ostream &os, const TonightTable &t) {
         o["uranometria"] = v.uranometria;
         o["elements_age_days"] = v.elements_age_days ? nlohmann::ordered_json(*v.elements_age_days)
                                                      : nlohmann::ordered_json(nullptr);
+        o["moon_alt"] = rounded(v.moon_alt, 1);
+        o["up_moonless_h"] = rounded(v.up_moonless_days * 24, 2);
+        o["moonrise_utc"] = time_or_null(rise);
+        o["moonset_utc"] = time_or_null(set);
+        o["moonless_from_utc"] = time_or_null(free_from);
+        o["moonless_to_utc"] = time_or_null(free_to);
         rows.push_back(std::move(o));
     }
     // A text that is not UTF-8 (the readers convert names, so none should come) is written

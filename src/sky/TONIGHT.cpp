@@ -54,6 +54,19 @@ double highest_within(const ORBITELREC &el, const ORBITCONREC &con, const NightS
 
 }  // namespace
 
+TwilightHint twilight_hint(const Site &site, const Night &night) {
+    TwilightHint h;
+    if (night.darkness != Darkness::PolarDay) return h;
+    const double limit = std::floor(night.sun_min_alt_deg) + 1;
+    if (limit > 0 || limit < -18) return h;
+    const Night n = night_of_date(site, night.date_jd, limit);
+    if (n.darkness == Darkness::PolarDay) return h;
+    h.found = true;
+    h.limit_deg = limit;
+    h.dark_days = n.dark_end - n.dark_start;
+    return h;
+}
+
 NightSamples night_samples(const Site &site, const Night &night, const TonightOptions &options,
                            std::optional<double> epoch_jd) {
     NightSamples ns;
@@ -197,6 +210,7 @@ TonightTable tonight(const std::vector<ORBITELREC> &comets, const Site &site, co
     table.options = options;
     const NightSamples ns = night_samples(site, night, options, epoch_jd);
     table.moon = ns.moon;
+    table.hint = twilight_hint(site, night);
     for (const ORBITELREC &el : comets) add_to_table(&table, tonight_comet(el, ns));
     sort_rows(&table);
     return table;

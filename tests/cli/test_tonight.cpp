@@ -89,7 +89,8 @@ class Folder {
 const char *kNight = "tonight --site 52.37,4.89 --date 2026-12-23";
 const char *kHeader =
     "desig,name,mag,best_utc,best_alt,best_az,up_from_utc,up_to_utc,elong,side,moon_illum,"
-    "moon_sep,constellation,sky_atlas,uranometria,elements_age_days";
+    "moon_sep,constellation,sky_atlas,uranometria,elements_age_days,moon_alt,up_moonless_h,"
+    "moonrise_utc,moonset_utc,moonless_from_utc,moonless_to_utc";
 
 // Julian date of a Gregorian calendar date with a fraction of the day (Meeus, chapter 7).
 double julian(int y, int m, double d) {
@@ -120,10 +121,11 @@ TEST(TonightCli, ShippedDataAsText) {
     EXPECT_EQ(
         l[1].rfind("Night of 2026-12-23, nautical twilight, Sun below -12\xC2\xB0: dark from ", 0),
         0u);
-    EXPECT_EQ(l[4].rfind("Comet ", 0), 0u);
-    EXPECT_NE(l[6].find("161P Hartley-IRAS"), std::string::npos) << r.out;
-    EXPECT_NE(l[6].find("evening"), std::string::npos);
-    EXPECT_NE(l[7].find("2P Encke"), std::string::npos) << r.out;
+    EXPECT_EQ(l[2].rfind("Moon ", 0), 0u) << r.out;
+    EXPECT_EQ(l[5].rfind("Comet ", 0), 0u);
+    EXPECT_NE(l[7].find("161P Hartley-IRAS"), std::string::npos) << r.out;
+    EXPECT_NE(l[7].find("evening"), std::string::npos);
+    EXPECT_NE(l[8].find("2P Encke"), std::string::npos) << r.out;
     EXPECT_EQ(l.back(), "Left out: 21 comets: 21 fainter than magnitude 12.0.");
     // Near the date line the night of the 23rd lies wholly on the 24th in UTC: its mean noon
     // is 23:59.6 UTC, and dark comes some 6.6 hours later.
@@ -154,7 +156,7 @@ TEST(TonightCli, ShippedDataAsCsvAndJsonAgreeWithPyEphem) {
     double last_mag = -99;
     for (std::size_t k = 1; k < l.size(); ++k) {
         const std::vector<std::string> c = split(l[k], ',');
-        ASSERT_EQ(c.size(), 16u) << l[k];
+        ASSERT_EQ(c.size(), 22u) << l[k];
         const nlohmann::json &o = j[k - 1];
         EXPECT_EQ(o["desig"], c[0]);
         EXPECT_EQ(o["best_utc"], c[3]);
@@ -184,7 +186,7 @@ TEST(TonightCli, ShippedDataAsCsvAndJsonAgreeWithPyEphem) {
     std::vector<std::string> row;
     for (std::size_t k = 1; k < l.size(); ++k)
         if (l[k].rfind("161P,", 0) == 0) row = split(l[k], ',');
-    ASSERT_EQ(row.size(), 16u) << csv.out;
+    ASSERT_EQ(row.size(), 22u) << csv.out;
     char in[400];
     std::snprintf(in, sizeof in, "%.8f 52.37 4.89 0 1013.25 10 %.8f %.6f %.6f %.4f %.4f %.4f\n",
                   jd_of_iso(row[3]), peri_jd, e, q, i, node, argp);
@@ -355,7 +357,7 @@ TEST(TonightCli, PolarDayAndPolarNightAreSaidPlainly) {
     ASSERT_GE(rows.size(), 2u) << r.out;
     for (std::size_t k = 1; k < rows.size(); ++k) {
         const std::vector<std::string> cells = split(rows[k], ',');
-        ASSERT_EQ(cells.size(), 16u) << rows[k];
+        ASSERT_EQ(cells.size(), 22u) << rows[k];
         EXPECT_EQ(cells[6], "2026-12-21T12:00Z") << rows[k];
         EXPECT_EQ(cells[7], "2026-12-22T12:00Z") << rows[k];
     }

@@ -43,6 +43,13 @@ sky::TonightTable fixture() {
     t.night.dark_start = jd(2026, 12, 23, 17, 21);
     t.night.dark_end = jd(2026, 12, 24, 6, 55);
     t.left_out = {0, 0, 940, 9};
+    // The Moon sets in the evening and rises before the dark time ends.
+    t.moon.up_at_start = true;
+    t.moon.illum = 0.994;
+    t.moon.events = {{jd(2026, 12, 23, 19, 40), false}, {jd(2026, 12, 24, 4, 10), true}};
+    t.moon.down = {{jd(2026, 12, 23, 19, 40), jd(2026, 12, 24, 4, 10)}};
+    t.moon.moonless_found = true;
+    t.moon.moonless = t.moon.down[0];
 
     sky::Visibility a;
     a.desig = "24P";
@@ -57,6 +64,8 @@ sky::TonightTable fixture() {
     a.evening = false;
     a.moon_illum = 0.994;
     a.moon_sep = 102.36;
+    a.moon_alt = -12.34;
+    a.up_moonless_days = 4.0 / 24 + 7.0 / 1440;
     a.constellation = "Vir";
     a.sky_atlas = 14;
     a.uranometria = 239;
@@ -89,13 +98,20 @@ TEST(TonightOut, CsvHasTheHeaderAndOneQuotedLinePerComet) {
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[0],
               "desig,name,mag,best_utc,best_alt,best_az,up_from_utc,up_to_utc,elong,side,"
-              "moon_illum,moon_sep,constellation,sky_atlas,uranometria,elements_age_days");
+              "moon_illum,moon_sep,constellation,sky_atlas,uranometria,elements_age_days,"
+              "moon_alt,up_moonless_h,moonrise_utc,moonset_utc,moonless_from_utc,"
+              "moonless_to_utc");
+    const std::string moon =
+        "2026-12-24T04:10Z,2026-12-23T19:40Z,2026-12-23T19:40Z,"
+        "2026-12-24T04:10Z";
     EXPECT_EQ(l[1],
               "24P,Schaumasse,9.0,2026-12-24T05:12Z,41.0,151.3,2026-12-24T00:03Z,"
-              "2026-12-24T06:55Z,71.3,morning,0.99,102.4,Vir,14,239,-12");
+              "2026-12-24T06:55Z,71.3,morning,0.99,102.4,Vir,14,239,-12,-12.3,4.12," +
+                  moon);
     EXPECT_EQ(l[2],
               "C2025A1,\"Odd, \"\"quoted\"\"\",12.0,2026-12-23T17:21Z,12.0,0.0,"
-              "2026-12-23T17:21Z,2026-12-23T19:02Z,35.0,evening,0.00,8.0,,1,1,");
+              "2026-12-23T17:21Z,2026-12-23T19:02Z,35.0,evening,0.00,8.0,,1,1,,0.0,0.00," +
+                  moon);
     EXPECT_EQ(os.str().back(), '\n');
 }
 
@@ -114,7 +130,7 @@ TEST(TonightOut, JsonHasTheKeysInOrderWithTypesAndNulls) {
     ASSERT_TRUE(j.is_array());
     ASSERT_EQ(j.size(), 2u);
     for (const auto &o : j) {
-        ASSERT_EQ(o.size(), 16u);
+        ASSERT_EQ(o.size(), kTonightColumnCount);
         std::size_t k = 0;
         for (auto it = o.begin(); it != o.end(); ++it, ++k) EXPECT_EQ(it.key(), kTonightColumns[k]);
     }
@@ -135,6 +151,10 @@ TEST(TonightOut, JsonHasTheKeysInOrderWithTypesAndNulls) {
     EXPECT_TRUE(b["constellation"].is_null());
     EXPECT_TRUE(b["elements_age_days"].is_null());
     EXPECT_EQ(b["side"], "evening");
+    EXPECT_DOUBLE_EQ(a["moon_alt"].get<double>(), -12.3);
+    EXPECT_DOUBLE_EQ(a["up_moonless_h"].get<double>(), 4.12);
+    EXPECT_EQ(a["moonrise_utc"], "2026-12-24T04:10Z");
+    EXPECT_EQ(b["moonless_to_utc"], "2026-12-24T04:10Z");
 
     sky::TonightTable empty = fixture();
     empty.rows.clear();
@@ -146,13 +166,17 @@ TEST(TonightOut, JsonHasTheKeysInOrderWithTypesAndNulls) {
 TEST(TonightOut, TextNamesSiteNightAndLimitAndAlignsColumns) {
     std::ostringstream os;
     write_tonight_text(os, fixture(), false);
-    const std::vector<std::string> l = lines_of(os.str());
+    std::vector<std::string> l = lines_of(os.str());
     ASSERT_GE(l.size(), 9u);
     EXPECT_EQ(l[0], "Comets tonight from 52.370\xC2\xB0 N, 4.890\xC2\xB0 E, 0 m");
     EXPECT_EQ(l[1],
               "Night of 2026-12-23, nautical twilight, Sun below -12\xC2\xB0: dark from 2026-12-23 "
               "17:21 to 2026-12-24 06:55 UTC");
-    EXPECT_NE(l[2].find("magnitude 12.0 or brighter"), std::string::npos);
+    EXPECT_EQ(l[2],
+              "Moon 99% waning: sets 19:40, rises 2026-12-24 04:10; moonless from 19:40 "
+              "to 2026-12-24 04:10 (8 h 30 min)");
+    EXPECT_NE(l[3].find("magnitude 12.0 or brighter"), std::string::npos);
+    l.erase(l.begin() + 2);
     EXPECT_EQ(l[3], "");
     // Header, rule, two rows, all as wide as the rule (trailing blanks trimmed, so the row with
     // a short last cell may be shorter); the right-aligned Mag column ends at the same column.

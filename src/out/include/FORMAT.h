@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tzif.h"
+
 namespace tavrolin::out {
 
 // The degree sign in UTF-8, as every table of this layer writes it.
@@ -43,10 +45,16 @@ std::string hhmm_utc(double jd_utc);
 // "+00:00".
 std::string hhmm_local(double jd_utc);
 
+// The same in a zone of the tz database (sky::zone_offset, daylight saving time included):
+// "19:42+01:00". A zone without types (an empty TimeZone) is the machine's zone, as above.
+std::string hhmm_local(double jd_utc, const io::TimeZone &zone);
+
 // The calendar date of the instant rounded to the nearest minute, "2026-12-24": UTC, or in
 // the machine's local time zone (TZ) when local is true, so that it is the date of the time
 // hhmm_utc or hhmm_local writes (23:59:40 UTC gives the next day, as "00:00" does).
 std::string date_of_minute(double jd_utc, bool local);
+// The same in a zone of the tz database when local is true (the machine's for an empty zone).
+std::string date_of_minute(double jd_utc, bool local, const io::TimeZone &zone);
 
 // The value with a fixed count of decimals (0 to 17), rounded half away from zero as
 // rounded() rounds, so fixed(0.25, 1) is "0.3"; a value that rounds to zero from below is

@@ -2,6 +2,8 @@
 // scripts, and the line that says which comets were left out. They only read the table.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,7 +13,18 @@
 namespace tavrolin::out {
 
 // The CSV columns, in order, and the keys of each JSON object.
-extern const char *const kTonightColumns[16];
+constexpr std::size_t kTonightColumnCount = 22;
+extern const char *const kTonightColumns[kTonightColumnCount];
+
+// A duration as "1 h 40 min" (to the minute, minutes with two digits: "0 h 05 min").
+std::string hours_minutes(double days);
+
+// The heading's line of the Moon: "Moon 43% waxing: rises 23:10, sets 04:12; moonless from
+// 18:02 to 23:10 (5 h 08 min)", "Moon 98% waning: up all night; no moonless dark time",
+// "...: down all night; the dark time is moonless"; its line end included.
+//   when  writes an instant as the heading does
+std::string moon_line(const sky::MoonNight &moon, const sky::Night &night,
+                      const std::function<std::string(double)> &when);
 
 // The text table (UTF-8): a header naming the site, the night, its dark time and the twilight
 // limit, one row per comet in the table's order with columns aligned by display width, then a
@@ -20,8 +33,10 @@ extern const char *const kTonightColumns[16];
 //   local  times in the machine's local time zone with their offset (18:42+01:00); else UTC
 void write_tonight_text(std::ostream &os, const sky::TonightTable &table, bool local);
 
-// The text table's heading: the site, the night with its dark time and twilight limit, the
-// limits of the list; three lines, each with its line end.
+// The text table's heading: the site, the night with its dark time and twilight limit (for a
+// night without dark time the Sun's lowest point and the limit that would give one), the
+// Moon's line (moon_line), the limits of the list; four lines, each with its line end.
+// Local times are in the table's zone (the machine's when it is empty).
 std::string tonight_heading(const sky::TonightTable &table, bool local);
 
 // The text table's columns as cells, unpadded: the heading cells, which columns are

@@ -12,6 +12,7 @@
 #include "RECORDS.h"
 #include "horizon_mask.h"
 #include "moon_night.h"
+#include "tzif.h"
 
 namespace tavrolin::sky {
 
@@ -79,12 +80,31 @@ struct LeftOut {
     int total() const { return no_dark + no_position + fainter + not_up; }
 };
 
+// When the Sun stays above the twilight limit all night: the nearest whole-degree limit that
+// gives a dark time, and how long it is.
+//   found      false when no limit of -18 to 0 degrees gives one (the Sun stays up)
+//   limit_deg  the smallest whole degree above the Sun's lowest altitude (-5.7 gives -5,
+//              -5.0 gives -4)
+//   dark_days  the dark time that limit gives
+struct TwilightHint {
+    bool found = false;
+    double limit_deg = 0;
+    double dark_days = 0;
+};
+// The hint for a night without dark time (see TwilightHint); found is false for a night that
+// has dark time.
+TwilightHint twilight_hint(const Site &site, const Night &night);
+
 // The night's table.
+//   zone   the time zone of local times (--tz); an empty zone: the machine's
+//   hint   for a night without dark time, the limit that would give one
 struct TonightTable {
     Site site;
     Night night;
     TonightOptions options;
     MoonNight moon;
+    io::TimeZone zone;
+    TwilightHint hint;
     std::vector<Visibility> rows;  // brightest first (then by best time, then designation)
     LeftOut left_out;
 };

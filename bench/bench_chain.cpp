@@ -40,7 +40,7 @@ const char *const COMETS[] = {
 // Reads COMETS[kind] into ORBITEL with the run's reader and sets up the comet's first date.
 void LOADCOMET(int kind) {
     // A line without a heading before it is read as the first record.
-    const tavrolin::ElementFile file = tavrolin::parse_element_text(COMETS[kind], "bench");
+    const tavrolin::io::ElementFile file = tavrolin::io::parse_element_text(COMETS[kind], "bench");
     if (file.comets.empty()) std::abort();
     ORBITEL = file.comets[0].el;
     PERIDATE = file.comets[0].peridate;

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace tavrolin;
+using namespace tavrolin::io;
 
 const char *const kEncke =
     "2P        Encke                    2023.10219963  0.847971  0.337456   11.4366 334.2307 "

@@ -339,9 +339,9 @@ int Advance(bool speed_only, double t1 = Jd(2026, 12, 23)) {
 // elements, against the reference integration of the MPC's elements of the same comets
 // (full series, rtol 1e-13) from their own epochs: how far the file's elements have drifted.
 int Drift(const char *path, double t) {
-    tavrolin::ElementFile file;
+    tavrolin::io::ElementFile file;
     std::string reason;
-    if (!tavrolin::read_element_file(path, path, &file, &reason)) {
+    if (!tavrolin::io::read_element_file(path, path, &file, &reason)) {
         std::fprintf(stderr, "%s: %s\n", path, reason.c_str());
         return 1;
     }
@@ -357,7 +357,7 @@ int Drift(const char *path, double t) {
     tight.rtol = 1e-13;
     tight.approach = 0.05;
     std::vector<double> seps;
-    for (const tavrolin::CometRecord &r : file.comets) {
+    for (const tavrolin::io::CometRecord &r : file.comets) {
         auto it = mpc.find(r.el.DESIG);
         if (it == mpc.end()) {
             std::printf("  %s: not in the MPC list\n", r.el.DESIG);

@@ -14,6 +14,7 @@
 
 using namespace harness;
 using namespace tavrolin;
+using namespace tavrolin::io;
 
 namespace {
 

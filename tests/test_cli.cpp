@@ -155,10 +155,10 @@ TEST(Cli, DataSearchPath) {
     ASSERT_NE(f, nullptr);
     std::fclose(f);
     ::setenv("TAVROLIN_DATA", dir.c_str(), 1);
-    EXPECT_EQ(tavrolin::find_data_file("ONLYHERE.DAT"), dir + "/ONLYHERE.DAT");
-    EXPECT_EQ(tavrolin::find_data_file("NOWHERE.DAT"), "NOWHERE.DAT");
+    EXPECT_EQ(tavrolin::io::find_data_file("ONLYHERE.DAT"), dir + "/ONLYHERE.DAT");
+    EXPECT_EQ(tavrolin::io::find_data_file("NOWHERE.DAT"), "NOWHERE.DAT");
     ::unsetenv("TAVROLIN_DATA");
-    EXPECT_EQ(tavrolin::find_data_file("ONLYHERE.DAT"), "ONLYHERE.DAT");
+    EXPECT_EQ(tavrolin::io::find_data_file("ONLYHERE.DAT"), "ONLYHERE.DAT");
 }
 
 namespace {

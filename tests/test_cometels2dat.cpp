@@ -451,7 +451,7 @@ TEST(Cometels2dat, DesignationRuleOfTheDataScriptsAgrees) {
     std::string args, want;
     for (const std::string &d : desigs) {
         args += " '" + d + "'";
-        want += tavrolin::comet_dat_designation(d) + "\n";
+        want += tavrolin::io::comet_dat_designation(d) + "\n";
     }
     Scratch s;
     const Result r =

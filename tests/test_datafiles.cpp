@@ -170,7 +170,7 @@ TEST(CometDat, BorisovMatchesPublishedElements) {
     for (const Comet &c : comets)
         if (c.desig == "2I") b = &c;
     ASSERT_NE(b, nullptr);
-    tavrolin::ElementValues v;
+    tavrolin::io::ElementValues v;
     v.desig = b->desig;
     const double frac = std::stod("0." + b->date.substr(9));
     v.tp_jd = Julian(std::stoi(b->date.substr(0, 4)), std::stoi(b->date.substr(5, 2)),

@@ -7,8 +7,8 @@
 
 #include "DSOFILE.h"
 
-using tavrolin::DeepSkyFile;
-using tavrolin::parse_deepsky_text;
+using tavrolin::io::DeepSkyFile;
+using tavrolin::io::parse_deepsky_text;
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "ELEMFILE.h"
 #include "TEXTFILE.h"
 
-using tavrolin::ElementFile;
-using tavrolin::parse_element_text;
+using tavrolin::io::ElementFile;
+using tavrolin::io::parse_element_text;
 
 namespace {
 
@@ -162,14 +162,15 @@ TEST(ElementFile, HeadingEpoch) {
 TEST(ElementFile, FromDisk) {
     ElementFile f;
     std::string reason;
-    EXPECT_FALSE(tavrolin::read_element_file("/nonexistent/COMET.DAT", "COMET.DAT", &f, &reason));
+    EXPECT_FALSE(
+        tavrolin::io::read_element_file("/nonexistent/COMET.DAT", "COMET.DAT", &f, &reason));
     EXPECT_EQ(reason, "No such file or directory");
-    EXPECT_FALSE(tavrolin::read_element_file("/", "COMET.DAT", &f, &reason));
+    EXPECT_FALSE(tavrolin::io::read_element_file("/", "COMET.DAT", &f, &reason));
     EXPECT_EQ(reason, "Is a directory");
-    ASSERT_TRUE(tavrolin::read_element_file("/dev/zero", "COMET.DAT", &f, &reason));
+    ASSERT_TRUE(tavrolin::io::read_element_file("/dev/zero", "COMET.DAT", &f, &reason));
     EXPECT_TRUE(f.not_text);
-    ASSERT_TRUE(tavrolin::read_element_file(std::string(TAVROLIN_DATA_DIR) + "/COMET.DAT",
-                                            "COMET.DAT", &f, &reason));
+    ASSERT_TRUE(tavrolin::io::read_element_file(std::string(TAVROLIN_DATA_DIR) + "/COMET.DAT",
+                                                "COMET.DAT", &f, &reason));
     EXPECT_GT(f.comets.size(), 20u);
     EXPECT_TRUE(f.messages.empty());
 }

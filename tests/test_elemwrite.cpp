@@ -13,6 +13,7 @@
 #include "runharness.h"
 
 using namespace tavrolin;
+using namespace tavrolin::io;
 using namespace harness;
 
 namespace {

@@ -32,7 +32,7 @@ TEST(EpochNote, GivenBeyond200Days) {
         {kEpoch + 250, kEpoch - 10, true, "2027.0501"},   // either order
     };
     for (const Case &c : cases) {
-        const auto note = tavrolin::epoch_warning(kEpoch, c.first, c.last);
+        const auto note = tavrolin::io::epoch_warning(kEpoch, c.first, c.last);
         EXPECT_EQ(note.has_value(), c.note) << c.first - kEpoch << " " << c.last - kEpoch;
         if (!note) continue;
         EXPECT_NE(note->find("COMET.DAT: the elements osculate at 2027.0101"), std::string::npos)
@@ -42,16 +42,16 @@ TEST(EpochNote, GivenBeyond200Days) {
             << *note;
         EXPECT_EQ(note->find('\n'), std::string::npos);
     }
-    EXPECT_EQ(tavrolin::epoch_word(2461406.5), "2027.0101");
-    EXPECT_EQ(tavrolin::epoch_word(2461406.49), "2026.1231");
+    EXPECT_EQ(tavrolin::io::epoch_word(2461406.5), "2027.0101");
+    EXPECT_EQ(tavrolin::io::epoch_word(2461406.49), "2026.1231");
 }
 
 // Only epochs that advance takes are suggested: the nearest of them when it brings the dates
 // within the limit, else none (a run of 9999.1231 would otherwise suggest 10000.0102, one of
 // 1583.0101 the epoch 1583.0101).
 TEST(EpochNote, OnlyEpochsAdvanceTakes) {
-    EXPECT_EQ(tavrolin::kRenewFirstJd, tavrolin::orbit::kFirstEpochJd);
-    EXPECT_EQ(tavrolin::kRenewLastJd, tavrolin::orbit::kLastEpochJd);
+    EXPECT_EQ(tavrolin::io::kRenewFirstJd, tavrolin::orbit::kFirstEpochJd);
+    EXPECT_EQ(tavrolin::io::kRenewLastJd, tavrolin::orbit::kLastEpochJd);
     const double y2200 = 2524593.5, y1800 = 2378496.5;
     const double y9999 = 5373483.5;  // 9999 December 31
     const double y1583 = 2299238.5;  // 1583 January 1
@@ -82,7 +82,7 @@ TEST(EpochNote, OnlyEpochsAdvanceTakes) {
          "advance"},
     };
     for (const Case &c : cases) {
-        const auto note = tavrolin::epoch_warning(c.epoch, c.first, c.last);
+        const auto note = tavrolin::io::epoch_warning(c.epoch, c.first, c.last);
         ASSERT_TRUE(note.has_value()) << c.first;
         EXPECT_NE(note->find(c.says), std::string::npos) << *note;
         EXPECT_EQ(note->find(c.never), std::string::npos) << *note;
@@ -116,7 +116,7 @@ TEST(EpochNote, FromTheHeading) {
         size_t size = 0;
         std::FILE *err = open_memstream(&text, &size);
         ASSERT_NE(err, nullptr);
-        tavrolin::note_heading_epoch(err, c.heading, c.first, c.count, c.step);
+        tavrolin::io::note_heading_epoch(err, c.heading, c.first, c.count, c.step);
         std::fclose(err);
         const std::string out(text, size);
         std::free(text);

@@ -86,8 +86,8 @@ TEST(IcqDesignation, ArchiveFormsAndRefusals) {
 // that reads back to it, and no two comets sharing a form.
 TEST(IcqDesignation, EveryShippedAndMpcDesignationRoundTrips) {
     std::vector<std::string> desigs;
-    tavrolin::ElementFile ef =
-        tavrolin::parse_element_text(slurp(TAVROLIN_DATA_DIR "/COMET.DAT"), "COMET.DAT");
+    tavrolin::io::ElementFile ef =
+        tavrolin::io::parse_element_text(slurp(TAVROLIN_DATA_DIR "/COMET.DAT"), "COMET.DAT");
     for (const auto &c : ef.comets) desigs.push_back(c.el.DESIG);
     const size_t shipped = desigs.size();
     std::istringstream mpc(slurp(TAVROLIN_TEST_DIR "/fixtures/icq/mpc_designations.txt"));

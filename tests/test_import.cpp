@@ -16,6 +16,7 @@
 
 using namespace harness;
 using namespace tavrolin;
+using namespace tavrolin::io;
 
 namespace {
 

@@ -43,9 +43,9 @@ TEST(MpcLine, DesignationsOfTheFixture) {
     const std::vector<std::string> lines = FIXTURELINES();
     ASSERT_GE(lines.size(), 12u);
     for (const Case &c : cases) {
-        tavrolin::MpcComet m;
+        tavrolin::io::MpcComet m;
         std::string why;
-        ASSERT_TRUE(tavrolin::parse_mpc_line(lines[c.line - 1], &m, &why)) << c.line << why;
+        ASSERT_TRUE(tavrolin::io::parse_mpc_line(lines[c.line - 1], &m, &why)) << c.line << why;
         EXPECT_EQ(m.mpc_desig, c.mpc) << c.line;
         EXPECT_EQ(m.desig, c.desig) << c.line;
         EXPECT_EQ(m.name, c.name) << c.line;
@@ -74,10 +74,10 @@ TEST(MpcLine, PackedDesignations) {
     };
     const std::string encke = FIXTURELINES().at(1);
     for (const Case &c : cases) {
-        tavrolin::MpcComet m;
+        tavrolin::io::MpcComet m;
         std::string why;
         const std::string line = std::string(c.packed) + encke.substr(12, 90);  // no name field
-        const bool ok = tavrolin::parse_mpc_line(line, &m, &why);
+        const bool ok = tavrolin::io::parse_mpc_line(line, &m, &why);
         EXPECT_EQ(ok, c.mpc[0] != '\0') << c.packed << ": " << why;
         if (ok) {
             EXPECT_EQ(m.mpc_desig, c.mpc) << c.packed;
@@ -101,7 +101,8 @@ TEST(MpcLine, CometDatDesignation) {
         {"P/2010 WK123-BC", "P10WK123-"},  // still longer: cut to 9
         {"1I", "1I"},
     };
-    for (const Case &c : cases) EXPECT_EQ(tavrolin::comet_dat_designation(c.mpc), c.word) << c.mpc;
+    for (const Case &c : cases)
+        EXPECT_EQ(tavrolin::io::comet_dat_designation(c.mpc), c.word) << c.mpc;
 }
 
 TEST(MpcLine, UniqueDesignations) {
@@ -110,16 +111,16 @@ TEST(MpcLine, UniqueDesignations) {
     const char *const out[] = {"2P",   "2P_2",      "C14UN271", "C14UN27_2",
                                "2P_3", "P2013EW90", "P2013EW_2"};
     for (size_t k = 0; k < std::size(in); ++k)
-        EXPECT_EQ(tavrolin::unique_designation(in[k], &used), out[k]) << k;
+        EXPECT_EQ(tavrolin::io::unique_designation(in[k], &used), out[k]) << k;
 }
 
 // The values of Hale-Bopp's line as it spells them, and the record the converter makes.
 TEST(MpcLine, ValuesOfOneLine) {
     const std::string hb = FIXTURELINES().at(5);
     for (const std::string &line : {hb, hb + "\r"}) {
-        tavrolin::MpcComet m;
+        tavrolin::io::MpcComet m;
         std::string why;
-        ASSERT_TRUE(tavrolin::parse_mpc_line(line, &m, &why)) << why;
+        ASSERT_TRUE(tavrolin::io::parse_mpc_line(line, &m, &why)) << why;
         EXPECT_EQ(m.peridate.YEAR, 1997);
         EXPECT_EQ(m.peridate.MONTH, 3);
         EXPECT_DOUBLE_EQ(m.peridate.DAY, 29.6466);
@@ -134,7 +135,7 @@ TEST(MpcLine, ValuesOfOneLine) {
         ASSERT_TRUE(m.has_epoch);
         EXPECT_EQ(m.epoch.YEAR * 10000 + m.epoch.MONTH * 100 + m.epoch.DAY, 20220824);
         EXPECT_EQ(m.text.date, "1997.03296466");
-        EXPECT_EQ(tavrolin::comet_dat_record(m, m.desig),
+        EXPECT_EQ(tavrolin::io::comet_dat_record(m, m.desig),
                   "C1995O1   Hale-Bopp                1997.03296466   0.994972   0.890662   "
                   "89.2742  282.7613  130.4139  -2.0  4.0");
     }
@@ -168,9 +169,9 @@ TEST(MpcLine, ShiftedAndCutLines) {
          "line longer than 1000 characters", ""},
     };
     for (const Case &c : cases) {
-        tavrolin::MpcComet m;
+        tavrolin::io::MpcComet m;
         std::string why;
-        const bool ok = tavrolin::parse_mpc_line(c.line, &m, &why);
+        const bool ok = tavrolin::io::parse_mpc_line(c.line, &m, &why);
         EXPECT_EQ(ok, c.why == nullptr) << c.what << ": " << why;
         if (c.why != nullptr) {
             EXPECT_EQ(why, c.why) << c.what;

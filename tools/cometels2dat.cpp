@@ -33,16 +33,17 @@
 #include "ELEMWRITE.h"
 #include "MPCLINE.h"
 
+namespace tavrolin::tools {
 namespace {
 
-using tavrolin::PARSEDECIMAL;
-using tavrolin::PARSEINTEGER;
+using tavrolin::io::parse_decimal;
+using tavrolin::io::parse_integer;
 
-const char *const PROGRAM = "cometels2dat";
+const char *const kProgram = "cometels2dat";
 
 struct Options {
     bool since = false, until = false, maxq = false, maxh = false;
-    double sincekey = 0, untilkey = 0;  // YYYYMMDD.d... sort keys, see DATEKEY
+    double sincekey = 0, untilkey = 0;  // YYYYMMDD.d... sort keys, see date_key
     double maxqau = 0, maxhmag = 0;
     std::string file = "-";
 };
@@ -50,14 +51,14 @@ struct Options {
 // A calendar date as one number that sorts like the date itself.
 //   y  year; m  month 1-12; d  day of the month with its fraction
 // Returns y*10000 + m*100 + d.
-double DATEKEY(long y, int m, double d) {
+double date_key(long y, int m, double d) {
     return static_cast<double>(y) * 10000.0 + m * 100.0 + d;
 }
 
 // True when the record passes every limit given on the command line. The --until day is
 // included whole: a perihelion at 2026.0131 18h is within --until 2026.0131.
-bool WANTED(const tavrolin::MpcComet &c, const Options &opt) {
-    const double key = DATEKEY(c.peridate.YEAR, c.peridate.MONTH, c.peridate.DAY);
+bool wanted(const tavrolin::io::MpcComet &c, const Options &opt) {
+    const double key = date_key(c.peridate.YEAR, c.peridate.MONTH, c.peridate.DAY);
     if (opt.since && key < opt.sincekey) return false;
     if (opt.until && key >= opt.untilkey + 1.0) return false;
     if (opt.maxq && c.q > opt.maxqau) return false;
@@ -65,8 +66,8 @@ bool WANTED(const tavrolin::MpcComet &c, const Options &opt) {
     return true;
 }
 
-void USAGE(std::ostream &out) {
-    out << "usage: " << PROGRAM
+void usage(std::ostream &out) {
+    out << "usage: " << kProgram
         << " [--since YYYY.MMDD] [--until YYYY.MMDD] [--max-q AU] [--max-h MAG] [FILE]\n"
            "Converts the Minor Planet Center's one-line comet elements (CometEls.txt) from\n"
            "FILE or standard input into a COMET.DAT on standard output.\n"
@@ -76,29 +77,29 @@ void USAGE(std::ostream &out) {
            "  --max-h MAG        keep comets whose absolute magnitude H is at most MAG\n";
 }
 
-// A command-line date YYYY.MMDD (exactly four digits after the point) as its DATEKEY.
-bool PARSEOPTDATE(const std::string &s, double *key) {
+// A command-line date YYYY.MMDD (exactly four digits after the point) as its date_key.
+bool parse_option_date(const std::string &s, double *key) {
     size_t point = s.find('.');
     if (point == std::string::npos || s.size() != point + 5) return false;
     long y = 0, md = 0;
-    if (!PARSEINTEGER(s.substr(0, point), &y)) return false;
+    if (!parse_integer(s.substr(0, point), &y)) return false;
     std::string mmdd = s.substr(point + 1);
-    if (mmdd[0] == '+' || mmdd[0] == '-' || !PARSEINTEGER(mmdd, &md)) return false;
+    if (mmdd[0] == '+' || mmdd[0] == '-' || !parse_integer(mmdd, &md)) return false;
     int m = static_cast<int>(md / 100), d = static_cast<int>(md % 100);
     const DATEREC date{static_cast<int16_t>(y), static_cast<int16_t>(m), double(d), 0, 0, 0};
     if (y < -32768 || y > 32767 || !ISCALENDARDATE(&date)) return false;
-    *key = DATEKEY(y, m, d);
+    *key = date_key(y, m, d);
     return true;
 }
 
 // Reads the command line into opt; false (after a message on standard error) for a usage
 // error. --help is answered here and ends the program.
-bool PARSEARGS(int argc, char **argv, Options *opt) {
+bool parse_args(int argc, char **argv, Options *opt) {
     bool havefile = false;
     for (int k = 1; k < argc; ++k) {
         std::string arg = argv[k];
         if (arg == "--help" || arg == "-h") {
-            USAGE(std::cout);
+            usage(std::cout);
             std::exit(0);
         }
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
@@ -110,15 +111,15 @@ bool PARSEARGS(int argc, char **argv, Options *opt) {
             } else if (key == "--since" || key == "--until" || key == "--max-q" ||
                        key == "--max-h") {
                 if (k + 1 >= argc) {
-                    std::cerr << PROGRAM << ": " << key << " needs a value\n";
+                    std::cerr << kProgram << ": " << key << " needs a value\n";
                     return false;
                 }
                 value = argv[++k];
             }
             double v = 0;
             if (key == "--since" || key == "--until") {
-                if (!PARSEOPTDATE(value, &v)) {
-                    std::cerr << PROGRAM << ": " << key << " wants a date YYYY.MMDD, not \""
+                if (!parse_option_date(value, &v)) {
+                    std::cerr << kProgram << ": " << key << " wants a date YYYY.MMDD, not \""
                               << value << "\"\n";
                     return false;
                 }
@@ -130,30 +131,30 @@ bool PARSEARGS(int argc, char **argv, Options *opt) {
                     opt->untilkey = v;
                 }
             } else if (key == "--max-q") {
-                if (!PARSEDECIMAL(value, &v, nullptr) || v <= 0) {
-                    std::cerr << PROGRAM << ": --max-q wants a positive distance in AU, not \""
+                if (!parse_decimal(value, &v, nullptr) || v <= 0) {
+                    std::cerr << kProgram << ": --max-q wants a positive distance in AU, not \""
                               << value << "\"\n";
                     return false;
                 }
                 opt->maxq = true;
                 opt->maxqau = v;
             } else if (key == "--max-h") {
-                if (!PARSEDECIMAL(value, &v, nullptr)) {
-                    std::cerr << PROGRAM << ": --max-h wants a magnitude, not \"" << value
+                if (!parse_decimal(value, &v, nullptr)) {
+                    std::cerr << kProgram << ": --max-h wants a magnitude, not \"" << value
                               << "\"\n";
                     return false;
                 }
                 opt->maxh = true;
                 opt->maxhmag = v;
             } else {
-                std::cerr << PROGRAM << ": unknown option " << key << "\n";
+                std::cerr << kProgram << ": unknown option " << key << "\n";
                 return false;
             }
         } else if (!havefile) {
             opt->file = arg;
             havefile = true;
         } else {
-            std::cerr << PROGRAM << ": more than one input file: " << opt->file << ", " << arg
+            std::cerr << kProgram << ": more than one input file: " << opt->file << ", " << arg
                       << "\n";
             return false;
         }
@@ -162,23 +163,25 @@ bool PARSEARGS(int argc, char **argv, Options *opt) {
 }
 
 // The reason of the first failed write to standard output.
-int WRITEERRNO = 0;
+int write_errno = 0;
 
 // Writes a line to standard output; false once a write has failed.
-bool PUT(const std::string &text) {
+bool put(const std::string &text) {
     errno = 0;
     const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
                     std::fputc('\n', stdout) != EOF;
-    if (!ok && WRITEERRNO == 0) WRITEERRNO = errno != 0 ? errno : EIO;
+    if (!ok && write_errno == 0) write_errno = errno != 0 ? errno : EIO;
     return ok;
 }
 
 }  // namespace
+}  // namespace tavrolin::tools
 
 int main(int argc, char **argv) {
+    using namespace tavrolin::tools;
     Options opt;
-    if (!PARSEARGS(argc, argv, &opt)) {
-        USAGE(std::cerr);
+    if (!parse_args(argc, argv, &opt)) {
+        usage(std::cerr);
         return 2;
     }
     FILE *in = stdin;
@@ -186,7 +189,7 @@ int main(int argc, char **argv) {
     if (opt.file != "-") {
         in = std::fopen(opt.file.c_str(), "rb");
         if (in == nullptr) {
-            std::cerr << PROGRAM << ": cannot open " << opt.file << ": " << std::strerror(errno)
+            std::cerr << kProgram << ": cannot open " << opt.file << ": " << std::strerror(errno)
                       << "\n";
             return 1;
         }
@@ -206,33 +209,33 @@ int main(int argc, char **argv) {
     std::string line;
     long lineno = 0, written = 0, skipped = 0, leftout = 0;
     bool nul = false;
-    for (tavrolin::MpcLineReader reader(in); writing;) {
-        const tavrolin::MpcLineReader::Got got = reader.NEXT(&line);
-        if (got == tavrolin::MpcLineReader::END) break;
+    for (tavrolin::io::MpcLineReader reader(in); writing;) {
+        const tavrolin::io::MpcLineReader::Got got = reader.next(&line);
+        if (got == tavrolin::io::MpcLineReader::Got::end) break;
         ++lineno;
-        if (got == tavrolin::MpcLineReader::NUL) {
+        if (got == tavrolin::io::MpcLineReader::Got::nul) {
             nul = true;
             break;
         }
-        if (got == tavrolin::MpcLineReader::LONG) {
+        if (got == tavrolin::io::MpcLineReader::Got::too_long) {
             std::cerr << where << ":" << lineno << ": skipped: line longer than "
-                      << tavrolin::MPC_LINE_MAX << " characters\n";
+                      << tavrolin::io::kMpcLineMax << " characters\n";
             ++skipped;
             continue;
         }
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        tavrolin::MpcComet c;
+        tavrolin::io::MpcComet c;
         std::string why;
-        if (!tavrolin::parse_mpc_line(line, &c, &why)) {
+        if (!tavrolin::io::parse_mpc_line(line, &c, &why)) {
             std::cerr << where << ":" << lineno << ": skipped: " << why << "\n";
             ++skipped;
             continue;
         }
-        if (!WANTED(c, opt)) {
+        if (!wanted(c, opt)) {
             ++leftout;
             continue;
         }
-        const std::string desig = tavrolin::unique_designation(c.desig, &used);
+        const std::string desig = tavrolin::io::unique_designation(c.desig, &used);
         if (desig != c.desig)
             std::cerr << where << ":" << lineno << ": designation " << c.desig
                       << " already written; this one is " << desig << "\n";
@@ -242,7 +245,7 @@ int main(int argc, char **argv) {
                           : c.h_blank            ? "H blank, H = 10 used"
                                                  : "G blank, n = 4 used")
                       << "\n";
-        records.push_back(tavrolin::comet_dat_record(c, desig));
+        records.push_back(tavrolin::io::comet_dat_record(c, desig));
         if (c.has_epoch)
             epochs.insert(CALENDARTOJD(&c.epoch));
         else
@@ -251,27 +254,28 @@ int main(int argc, char **argv) {
     const int readerror = std::ferror(in) ? (errno != 0 ? errno : EIO) : 0;
     const bool shared = epochs.size() == 1 && undated == 0;
     if (!shared && !epochs.empty())
-        std::cerr << PROGRAM << ": the comets do not share one epoch (comets: " << records.size()
+        std::cerr << kProgram << ": the comets do not share one epoch (comets: " << records.size()
                   << ", without an epoch: " << undated << ", different epochs: " << epochs.size()
                   << "), so the heading names none; 'tavrolin import --epoch DATE' carries them "
                      "to one epoch\n";
-    std::string heading = tavrolin::element_heading(shared, shared ? *epochs.begin() : 0);
+    std::string heading = tavrolin::io::element_heading(shared, shared ? *epochs.begin() : 0);
     heading.pop_back();
-    writing = PUT(heading);
+    writing = put(heading);
     for (size_t k = 0; writing && k < records.size(); ++k)
-        if ((writing = PUT(records[k]))) ++written;
+        if ((writing = put(records[k]))) ++written;
     if (in != stdin) std::fclose(in);
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        if (WRITEERRNO == 0) WRITEERRNO = errno != 0 ? errno : EIO;
+        if (write_errno == 0) write_errno = errno != 0 ? errno : EIO;
         writing = false;
     }
     if (!writing) {
-        std::cerr << PROGRAM << ": cannot write the output: " << std::strerror(WRITEERRNO) << "\n";
+        std::cerr << kProgram << ": cannot write the output: " << std::strerror(write_errno)
+                  << "\n";
         return 1;
     }
     if (readerror != 0) {
-        std::cerr << PROGRAM << ": cannot read " << where << ": " << std::strerror(readerror)
+        std::cerr << kProgram << ": cannot read " << where << ": " << std::strerror(readerror)
                   << "\n";
         return 1;
     }
@@ -280,10 +284,10 @@ int main(int argc, char **argv) {
                   << " is not a text file; the conversion stops\n";
         return 1;
     }
-    std::cerr << PROGRAM << ": " << written << " comets written, " << skipped << " lines skipped, "
+    std::cerr << kProgram << ": " << written << " comets written, " << skipped << " lines skipped, "
               << leftout << " left out by the options\n";
     if (written == 0) {
-        std::cerr << PROGRAM << ": no comet to write; the output holds the heading alone\n";
+        std::cerr << kProgram << ": no comet to write; the output holds the heading alone\n";
         return 1;
     }
     return skipped > 0 ? 1 : 0;

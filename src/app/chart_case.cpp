@@ -73,7 +73,7 @@ ChartOutcome make_chart(const ChartRequest &r) {
                     out.notes);
     if (src.epoch_jd)
         if (const auto note =
-                epoch_warning(*src.epoch_jd, r.from_jd, track.marks.back().jd, src.given))
+                io::epoch_warning(*src.epoch_jd, r.from_jd, track.marks.back().jd, src.given))
             out.notes.push_back(*note);
 
     SkyData data;

@@ -26,13 +26,13 @@ bool skipped_designation(const char *desig) {
     return desig[0] == '/' || (desig[0] != '\0' && desig[1] == '/');
 }
 
-std::string record_at(const CometRecord &r) {
+std::string record_at(const io::CometRecord &r) {
     return "record " + std::to_string(r.record) + " (line " + std::to_string(r.line) + ")";
 }
 
 // The heading's epoch: kept when in range; a note (or, when needed, the error) otherwise.
 void vet_epoch(const ElementRequest &req, ElementSource *src) {
-    const ElementFile &f = src->file;
+    const io::ElementFile &f = src->file;
     const std::string at = src->path + ", line 1: ";
     std::string problem;
     if (!f.epoch_problem.empty()) {
@@ -41,7 +41,7 @@ void vet_epoch(const ElementRequest &req, ElementSource *src) {
         if (f.epoch_jd >= req.epoch_first_jd && f.epoch_jd < req.epoch_end_jd)
             src->epoch_jd = f.epoch_jd;
         else
-            problem = at + "the heading's epoch " + epoch_word(f.epoch_jd) + " lies outside " +
+            problem = at + "the heading's epoch " + io::epoch_word(f.epoch_jd) + " lies outside " +
                       req.epoch_range;
     } else if (req.need_epoch) {
         src->status = Status::failure;
@@ -80,13 +80,13 @@ std::string ElementSource::refused_line() const {
 
 std::string element_path(const std::string &given, bool search) {
     if (!search || given.find('/') != std::string::npos) return given;
-    return find_data_file(given);
+    return io::find_data_file(given);
 }
 
 std::string data_file_message(const std::string &message) {
     if (message.find(std::strerror(ENOENT)) == std::string::npos) return message;
     return message + " (looked for in the current folder, in $TAVROLIN_DATA and in " +
-           installed_data_dir() + ")";
+           io::installed_data_dir() + ")";
 }
 
 ElementSource read_elements(const ElementRequest &req) {
@@ -94,7 +94,8 @@ ElementSource read_elements(const ElementRequest &req) {
     src.given = req.given;
     src.path = element_path(req.given, req.search);
     std::string reason;
-    if (!read_element_file(src.path, src.path.c_str(), &src.file, &reason, nullptr, req.rules)) {
+    if (!io::read_element_file(src.path, src.path.c_str(), &src.file, &reason, nullptr,
+                               req.rules)) {
         src.status = Status::failure;
         src.error = data_file_message("cannot read " + src.path + ": " + reason);
         return src;
@@ -107,13 +108,14 @@ ElementSource read_elements(const ElementRequest &req) {
     vet_epoch(req, &src);
     if (src.status != Status::ok) return src;
     // The reader's notes in file order, each a line of its own; then the shared designations.
-    for (const ElementMessage &m : src.file.messages) src.notes.push_back(without_line_end(m.text));
+    for (const io::ElementMessage &m : src.file.messages)
+        src.notes.push_back(without_line_end(m.text));
     for (size_t k = 0; k < src.file.comets.size(); ++k)
         if (!skipped_designation(src.file.comets[k].el.DESIG)) src.usable.push_back(k);
     for (size_t a = 0; a < src.usable.size(); ++a) {
-        const CometRecord &later = src.comet(a);
+        const io::CometRecord &later = src.comet(a);
         for (size_t b = 0; b < a; ++b) {
-            const CometRecord &first = src.comet(b);
+            const io::CometRecord &first = src.comet(b);
             if (lower(first.el.DESIG) != lower(later.el.DESIG)) continue;
             src.notes.push_back(src.path + ", line " + std::to_string(later.line) + ", record " +
                                 std::to_string(later.record) + " (" + later.el.DESIG +
@@ -162,7 +164,7 @@ Selection select_comet(const ElementSource &src, const std::string &desig) {
                     "; give the designation";
         return sel;
     }
-    for (const CometRecord &r : src.file.comets)
+    for (const io::CometRecord &r : src.file.comets)
         if (skipped_designation(r.el.DESIG) &&
             (lower(r.el.DESIG) == want || lower(r.el.NAME) == want)) {
             sel.status = Status::usage;

@@ -124,8 +124,8 @@ bool records_of(const std::string &text, std::vector<Record> *out, std::string *
         return false;
     }
     bool ended = false;
-    for (const TextLine &l : split_lines(text)) {
-        std::vector<std::string> w = words_of(l.text);
+    for (const io::TextLine &l : io::split_lines(text)) {
+        std::vector<std::string> w = io::words_of(l.text);
         if (w.empty() || w[0][0] == '#') continue;
         if (ended) {
             *error = at_line(l.number, "a record after the end mark (the file is doubled?)");
@@ -466,11 +466,11 @@ std::vector<FieldStar> stars_in_box(const StarCatalogue &catalogue, double ra_fr
 
 SkyFiles find_sky_files() {
     SkyFiles f;
-    f.stars = find_data_file("STARS.BIN");
-    f.constellations = find_data_file("CONSTELL.DAT");
-    f.deepsky = find_data_file("DEEPSKY.DAT");
-    f.boundaries = find_data_file("CONSTBRD.DAT");
-    f.milky_way = find_data_file("MILKYWAY.DAT");
+    f.stars = io::find_data_file("STARS.BIN");
+    f.constellations = io::find_data_file("CONSTELL.DAT");
+    f.deepsky = io::find_data_file("DEEPSKY.DAT");
+    f.boundaries = io::find_data_file("CONSTBRD.DAT");
+    f.milky_way = io::find_data_file("MILKYWAY.DAT");
     return f;
 }
 
@@ -480,7 +480,7 @@ namespace {
 template <class T, class Parse>
 bool load_text(const std::string &path, Parse parse, T *out, std::string *error) {
     std::string text, reason;
-    if (!read_text_file(path, DATA_LIMIT, &text, &reason)) {
+    if (!io::read_text_file(path, DATA_LIMIT, &text, &reason)) {
         *error = path + ": " + reason;
         return false;
     }

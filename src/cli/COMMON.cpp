@@ -299,7 +299,7 @@ void add_format_option(CLI::App *app, Format *format) {
 
 std::string elements_path(const std::string &option) {
     if (option.find('/') != std::string::npos) return option;
-    return find_data_file(option);
+    return io::find_data_file(option);
 }
 
 // True when the two names lead to one file: both exist and are the same file (device and
@@ -323,7 +323,7 @@ bool same_file(const std::string &a, const std::string &b) {
 std::string data_file_message(const std::string &message) {
     if (message.find(std::strerror(ENOENT)) == std::string::npos) return message;
     return message + " (looked for in the current folder, in $TAVROLIN_DATA and in " +
-           installed_data_dir() + ")";
+           io::installed_data_dir() + ")";
 }
 
 int usage_error(const std::string &sub, const std::string &message) {

@@ -26,7 +26,7 @@ namespace {
 
 // The records are vetted as for every observer's command, but the names keep their bytes:
 // the file written is an element file again, in the encoding it came in.
-constexpr ElementRules kAdvanceRules{true, false};
+constexpr io::ElementRules kAdvanceRules{true, false};
 
 struct AdvanceArgs {
     std::string epoch;
@@ -66,9 +66,9 @@ int run_advance(const AdvanceArgs &a, CLI::App *app, const GlobalOptions &global
                                 " itself, which the shell has emptied before it could be read; "
                                 "write the new file with -o FILE");
 
-    ElementFile file;
+    io::ElementFile file;
     std::string reason;
-    if (!read_element_file(path, name.c_str(), &file, &reason, nullptr, kAdvanceRules))
+    if (!io::read_element_file(path, name.c_str(), &file, &reason, nullptr, kAdvanceRules))
         return failure(sub, "cannot read " + name + ": " + reason);
     if (file.not_text) return failure(sub, name + " is not a text file (it holds NUL bytes)");
     if (!file.epoch_problem.empty()) return failure(sub, name + ": " + file.epoch_problem);
@@ -80,10 +80,10 @@ int run_advance(const AdvanceArgs &a, CLI::App *app, const GlobalOptions &global
                                 a.epoch + " CometEls.txt'");
     const double epoch0 = file.epoch_jd;
     if (!orbit::epoch_in_reach(epoch0))
-        return failure(sub, name + ": the epoch " + epoch_word(epoch0) +
+        return failure(sub, name + ": the epoch " + io::epoch_word(epoch0) +
                                 " lies outside 1800-2200, the years the planets' series serves");
     int status = STATUS_OK;
-    for (const ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);
+    for (const io::ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);
     if (file.refused > 0) status = STATUS_FAILURE;
     if (file.comets.empty())
         return failure(sub, name + " holds no comet that can be carried; nothing written");
@@ -94,8 +94,8 @@ int run_advance(const AdvanceArgs &a, CLI::App *app, const GlobalOptions &global
     const unsigned threads = par::resolve_threads(global.threads);
     const orbit::PlanetTable table =
         orbit::planet_table(std::min(epoch0, epoch1), std::max(epoch0, epoch1), threads);
-    std::string text = element_heading(true, epoch1);
-    ProgressLine progress(stderr, "tavrolin advance", file.comets.size());
+    std::string text = io::element_heading(true, epoch1);
+    io::ProgressLine progress(stderr, "tavrolin advance", file.comets.size());
     // A slot for every comet: the results are small, and a slow comet then holds up no
     // other while the writer waits for it in file order.
     const size_t slots = std::max<size_t>(1, file.comets.size());
@@ -107,10 +107,10 @@ int run_advance(const AdvanceArgs &a, CLI::App *app, const GlobalOptions &global
                 orbit::carry_comet(orbit::values_of(file.comets[k]), epoch0, epoch1, table);
         },
         [&](size_t k, size_t slot) {
-            const CometRecord &rec = file.comets[k];
+            const io::CometRecord &rec = file.comets[k];
             const orbit::CarriedComet &c = carried[slot];
             if (c.status == orbit::IntegrationStatus::ok) {
-                text += element_record(c.values);
+                text += io::element_record(c.values);
             } else {
                 progress.clear();
                 std::fprintf(stderr,

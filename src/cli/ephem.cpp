@@ -81,18 +81,18 @@ int run_ephem(const EphemArgs &a) {
     const std::string path = elements_path(a.elements);
     if (!a.output.empty() && same_file(a.output, path))
         return usage_error(sub, "-o must not name the element file (" + a.output + ")");
-    ElementFile file;
+    io::ElementFile file;
     std::string reason;
-    if (!read_element_file(path, path.c_str(), &file, &reason, nullptr, kObserverRules))
+    if (!io::read_element_file(path, path.c_str(), &file, &reason, nullptr, io::kObserverRules))
         return failure(sub, path + ": " + reason);
     if (file.not_text) return failure(sub, path + ": not a text file");
-    for (const ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);
+    for (const io::ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);
     if (!file.epoch_problem.empty()) std::fprintf(stderr, "%s\n", file.epoch_problem.c_str());
     // Designations with '/' among their first two characters are skipped, as the classic run
     // skips them.
-    std::vector<const CometRecord *> usable;
+    std::vector<const io::CometRecord *> usable;
     std::vector<std::pair<std::string, std::string>> names;
-    for (const CometRecord &r : file.comets) {
+    for (const io::CometRecord &r : file.comets) {
         if (r.el.DESIG[0] == '/' || r.el.DESIG[1] == '/') continue;
         usable.push_back(&r);
         names.emplace_back(r.el.DESIG, r.el.NAME);
@@ -119,7 +119,7 @@ int run_ephem(const EphemArgs &a) {
     times.count = count;
     const long made = sky::ephemeris(el, times, site ? &*site : nullptr, &table.rows);
     if (file.has_epoch) {
-        if (auto note = epoch_warning(file.epoch_jd, from, last, path))
+        if (auto note = io::epoch_warning(file.epoch_jd, from, last, path))
             std::fprintf(stderr, "%s\n", note->c_str());
     }
 

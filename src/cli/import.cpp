@@ -33,7 +33,7 @@ struct ImportArgs {
 
 // One comet read, under the designation it gets in the output.
 struct Entry {
-    MpcComet c;
+    io::MpcComet c;
     std::string desig;
     long line = 0;
 };
@@ -101,24 +101,24 @@ int run_import(const ImportArgs &a, CLI::App *app) {
     long lineno = 0, skipped = 0, leftout = 0;
     bool nul = false;
     std::string line;
-    for (MpcLineReader reader(in);;) {
-        const MpcLineReader::Got got = reader.NEXT(&line);
-        if (got == MpcLineReader::END) break;
+    for (io::MpcLineReader reader(in);;) {
+        const io::MpcLineReader::Got got = reader.next(&line);
+        if (got == io::MpcLineReader::Got::end) break;
         ++lineno;
-        if (got == MpcLineReader::NUL) {
+        if (got == io::MpcLineReader::Got::nul) {
             nul = true;
             break;
         }
-        if (got == MpcLineReader::LONG) {
+        if (got == io::MpcLineReader::Got::too_long) {
             std::fprintf(stderr, "%s:%ld: skipped: line longer than %zu characters\n",
-                         where.c_str(), lineno, MPC_LINE_MAX);
+                         where.c_str(), lineno, io::kMpcLineMax);
             ++skipped;
             continue;
         }
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         Entry e;
         std::string why;
-        if (!parse_mpc_line(line, &e.c, &why)) {
+        if (!io::parse_mpc_line(line, &e.c, &why)) {
             std::fprintf(stderr, "%s:%ld: skipped: %s\n", where.c_str(), lineno, why.c_str());
             ++skipped;
             continue;
@@ -129,7 +129,7 @@ int run_import(const ImportArgs &a, CLI::App *app) {
             ++leftout;
             continue;
         }
-        e.desig = unique_designation(e.c.desig, &used);
+        e.desig = io::unique_designation(e.c.desig, &used);
         e.line = lineno;
         if (e.desig != e.c.desig)
             std::fprintf(stderr, "%s:%ld: designation %s already written; this one is %s\n",
@@ -166,7 +166,7 @@ int run_import(const ImportArgs &a, CLI::App *app) {
             }
         }
         const orbit::PlanetTable table = orbit::planet_table(lo, hi);
-        ProgressLine progress(stderr, "tavrolin import", entries.size());
+        io::ProgressLine progress(stderr, "tavrolin import", entries.size());
         for (size_t k = 0; k < entries.size(); ++k) {
             const Entry &e = entries[k];
             const double t0 = orbit::epoch_of(e.c);
@@ -176,20 +176,20 @@ int run_import(const ImportArgs &a, CLI::App *app) {
                              "%s:%ld: %s has no epoch (an orbit fitted without perturbations); "
                              "its elements are written as they are\n",
                              where.c_str(), e.line, e.desig.c_str());
-                body += comet_dat_record(e.c, e.desig) + "\n";
+                body += io::comet_dat_record(e.c, e.desig) + "\n";
                 ++written;
             } else if (!orbit::epoch_in_reach(t0)) {
                 progress.clear();
                 std::fprintf(stderr,
                              "%s:%ld: %s: the epoch %s lies outside 1800-2200, the years the "
                              "planets' series serves; the comet is left out\n",
-                             where.c_str(), e.line, e.desig.c_str(), epoch_word(t0).c_str());
+                             where.c_str(), e.line, e.desig.c_str(), io::epoch_word(t0).c_str());
                 status = STATUS_FAILURE;
             } else {
                 const orbit::CarriedComet c =
                     orbit::carry_comet(orbit::values_of(e.c, e.desig), t0, epoch1, table);
                 if (c.status == orbit::IntegrationStatus::ok) {
-                    body += element_record(c.values);
+                    body += io::element_record(c.values);
                     ++written;
                 } else {
                     progress.clear();
@@ -213,7 +213,7 @@ int run_import(const ImportArgs &a, CLI::App *app) {
         std::set<double> epochs;
         size_t undated = 0;
         for (const Entry &e : entries) {
-            body += comet_dat_record(e.c, e.desig) + "\n";
+            body += io::comet_dat_record(e.c, e.desig) + "\n";
             ++written;
             if (e.c.has_epoch)
                 epochs.insert(orbit::epoch_of(e.c));
@@ -235,7 +235,7 @@ int run_import(const ImportArgs &a, CLI::App *app) {
         return failure(sub, "no comet of " + where + " to write" +
                                 (leftout > 0 ? " (the options left out every one read)" : "") +
                                 "; nothing written");
-    const std::string text = element_heading(heading_epoch, heading_jd) + body;
+    const std::string text = io::element_heading(heading_epoch, heading_jd) + body;
     if (a.output.empty() || a.output == "-") {
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
             std::fflush(stdout) != 0)

@@ -72,11 +72,11 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
     const std::string path = elements_path(a.elements);
     if (!a.html.empty() && same_file(a.html, path))
         return usage_error(sub, "--html must not name the element file (" + a.html + ")");
-    ElementFile file;
+    io::ElementFile file;
     std::string reason;
-    if (!read_element_file(path, path.c_str(), &file, &reason, nullptr, kObserverRules))
+    if (!io::read_element_file(path, path.c_str(), &file, &reason, nullptr, io::kObserverRules))
         return failure(sub, path + ": " + reason);
-    for (const ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);
+    for (const io::ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);
     if (file.not_text) return STATUS_FAILURE;
     if (!file.epoch_problem.empty())
         std::fprintf(stderr, "%s, line 1: %s\n", path.c_str(), file.epoch_problem.c_str());
@@ -84,7 +84,7 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
     // classic run skips them.
     std::vector<ORBITELREC> comets;
     comets.reserve(file.comets.size());
-    for (const CometRecord &r : file.comets)
+    for (const io::CometRecord &r : file.comets)
         if (r.el.DESIG[0] != '/' && r.el.DESIG[1] != '/') comets.push_back(r.el);
     if (comets.empty()) return failure(sub, path + ": no comet could be read from it");
 
@@ -116,7 +116,7 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
     sky::sort_rows(&table);
     if (file.has_epoch)
         if (const auto note =
-                epoch_warning(file.epoch_jd, night.window_start, night.window_end, a.elements))
+                io::epoch_warning(file.epoch_jd, night.window_start, night.window_end, a.elements))
             std::fprintf(stderr, "%s\n", note->c_str());
 
     errno = 0;  // a failed write through the stream leaves its reason here

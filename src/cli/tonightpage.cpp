@@ -27,15 +27,15 @@ int write_tonight_page(const std::string &path, const sky::TonightTable &table,
                        bool local, const std::string &elements_label) {
     const char *sub = "tonight";
     // The table's note covers the night; the pictures' dates reach further.
-    if (epoch_jd &&
-        !epoch_warning(*epoch_jd, table.night.window_start, table.night.window_end, elements_label))
-        if (const auto note = epoch_warning(*epoch_jd, table.night.date_jd,
-                                            table.night.date_jd + PAGE_DAYS, elements_label))
+    if (epoch_jd && !io::epoch_warning(*epoch_jd, table.night.window_start, table.night.window_end,
+                                       elements_label))
+        if (const auto note = io::epoch_warning(*epoch_jd, table.night.date_jd,
+                                                table.night.date_jd + PAGE_DAYS, elements_label))
             std::fprintf(stderr, "%s\n", note->c_str());
     SkyData data;
     std::string error;
-    if (!load_sky_data(find_data_file("STARS.BIN"), find_data_file("CONSTELL.DAT"),
-                       find_data_file("DEEPSKY.DAT"), &data, &error))
+    if (!load_sky_data(io::find_data_file("STARS.BIN"), io::find_data_file("CONSTELL.DAT"),
+                       io::find_data_file("DEEPSKY.DAT"), &data, &error))
         return failure(sub, data_file_message(error));
     const ChartSky sky = chart_sky(data);
 

@@ -8,7 +8,7 @@
 #define TAVROLIN_DATADIR "/usr/local/share/tavrolin"
 #endif
 
-namespace tavrolin {
+namespace tavrolin::io {
 
 namespace {
 
@@ -35,4 +35,4 @@ std::string find_data_file(const std::string &name) {
     return name;
 }
 
-}  // namespace tavrolin
+}  // namespace tavrolin::io

@@ -49,7 +49,7 @@ void READEARTHTERMS() {
     // Kept to the end of the program: the store is never freed.
     STORE = static_cast<EARTHTERMSET *>(block);
     errno = 0;
-    FILE *f = std::fopen(tavrolin::find_data_file("EARTHTRM.DAT").c_str(), "r");
+    FILE *f = std::fopen(tavrolin::io::find_data_file("EARTHTRM.DAT").c_str(), "r");
     if (f == nullptr) {
         const int err = errno != 0 ? errno : ENOENT;
         std::fputs("Cant Open EarthTrm.DAT.\n", stderr);

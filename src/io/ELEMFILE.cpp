@@ -13,30 +13,30 @@
 #include "TEXTFILE.h"
 #include "utf8.h"
 
-namespace tavrolin {
+namespace tavrolin::io {
 
 namespace {
 
-const size_t NUMBERMAX = 511;                // longest word that can be a number
-const size_t FILELIMIT = size_t(256) << 20;  // 256 MiB: far beyond any list of comets
+const size_t kNumberMax = 511;                // longest word that can be a number
+const size_t kFileLimit = size_t(256) << 20;  // 256 MiB: far beyond any list of comets
 
-const char *const FIELDNAMES[10] = {
+const char *const kFieldNames[10] = {
     "designation", "name", "perihelion date", "e", "q", "i", "node", "peri", "H", "n"};
 
-bool NUMBER(const std::string &word, double *v) {
-    return word.size() <= NUMBERMAX && PARSEREAL(word.c_str(), v);
+bool number_of(const std::string &word, double *v) {
+    return word.size() <= kNumberMax && PARSEREAL(word.c_str(), v);
 }
 
 // A word that is a real that can stand as a date (DATEFITS, IO.h), decoded.
-bool DATEWORD(const std::string &word, DATEREC *date) {
+bool date_of_word(const std::string &word, DATEREC *date) {
     double v;
-    if (!NUMBER(word, &v) || !DATEFITS(v)) return false;
+    if (!number_of(word, &v) || !DATEFITS(v)) return false;
     *date = DATEREC{};
     DECODEDATE(v, date);
     return true;
 }
 
-void CUT(char *field, size_t size, const std::string &word) {
+void cut_to(char *field, size_t size, const std::string &word) {
     const size_t kept = word.size() < size ? word.size() : size - 1;
     std::memcpy(field, word.data(), kept);
     field[kept] = '\0';
@@ -44,7 +44,7 @@ void CUT(char *field, size_t size, const std::string &word) {
 
 // Why ten values cannot make an orbit, or null when they can (e, q, i, node, peri, H, n).
 // With ranges, also those of ELEMFILE.h, note 6.
-const char *ORBITFAULT(const double *v, bool ranges) {
+const char *orbit_fault(const double *v, bool ranges) {
     for (int k = 0; k < 7; ++k)
         if (!std::isfinite(v[k])) return "a value that is not finite";
     if (!(v[1] > 0)) return "q must be above 0";
@@ -52,20 +52,20 @@ const char *ORBITFAULT(const double *v, bool ranges) {
     if (!ranges) return nullptr;
     // The ends themselves are taken: READFACTOR lifts a typed 30 just above 30.
     const auto beyond = [](double x, double limit) { return x > limit * (1 + 1e-12); };
-    if (beyond(v[0], ELEM_E_MAX)) return "e must not exceed 100";
-    if (v[1] < ELEM_Q_MIN * (1 - 1e-12) || beyond(v[1], ELEM_Q_MAX))
+    if (beyond(v[0], kElemEMax)) return "e must not exceed 100";
+    if (v[1] < kElemQMin * (1 - 1e-12) || beyond(v[1], kElemQMax))
         return "q must lie between 1e-06 and 100000 AU";
     for (int k = 2; k < 5; ++k)
-        if (beyond(std::fabs(v[k]), ELEM_ANGLE_MAX)) return "an angle beyond +-3600 degrees";
-    if (beyond(std::fabs(v[5]), ELEM_H_MAX)) return "H must lie between -30 and 30";
-    if (v[6] < 0 || beyond(v[6], ELEM_N_MAX)) return "n must lie between 0 and 30";
+        if (beyond(std::fabs(v[k]), kElemAngleMax)) return "an angle beyond +-3600 degrees";
+    if (beyond(std::fabs(v[5]), kElemHMax)) return "H must lie between -30 and 30";
+    if (v[6] < 0 || beyond(v[6], kElemNMax)) return "n must lie between 0 and 30";
     return nullptr;
 }
 
 // How ten words fared as a record.
 struct Attempt {
-    enum Outcome { OK, BADWORD, BADORBIT, SHORT } outcome = OK;
-    size_t badword = 0;   // index (0 to 9) of the failing word for BADWORD
+    enum Outcome { accepted, bad_word, bad_orbit, too_short } outcome = accepted;
+    size_t badword = 0;   // index (0 to 9) of the failing word for bad_word
     std::string problem;  // the message's middle part, e.g. "field e is not a number"
     CometRecord rec;
     bool longdesig = false, longname = false;
@@ -84,15 +84,15 @@ void CUTUTF8(char *field, size_t size, const std::string &word, Attempt *a, int 
 }
 
 // Reads one record from up to ten words w[0..n-1]; n < 10 means the text ended.
-Attempt TRYRECORD(const TextWord *w, size_t n, const ElementRules &rules) {
+Attempt try_record(const TextWord *w, size_t n, const ElementRules &rules) {
     Attempt a;
     ORBITELREC &el = a.rec.el;
     if (rules.utf8_names) {
         CUTUTF8(el.DESIG, sizeof el.DESIG, w[0].text, &a, 0, &a.longdesig);
         if (n > 1) CUTUTF8(el.NAME, sizeof el.NAME, w[1].text, &a, 1, &a.longname);
     } else {
-        CUT(el.DESIG, sizeof el.DESIG, w[0].text);
-        if (n > 1) CUT(el.NAME, sizeof el.NAME, w[1].text);
+        cut_to(el.DESIG, sizeof el.DESIG, w[0].text);
+        if (n > 1) cut_to(el.NAME, sizeof el.NAME, w[1].text);
         a.longdesig = w[0].text.size() >= sizeof el.DESIG;
         a.longname = n > 1 && w[1].text.size() >= sizeof el.NAME;
     }
@@ -100,30 +100,30 @@ Attempt TRYRECORD(const TextWord *w, size_t n, const ElementRules &rules) {
     for (size_t k = 2; k < n && k < 10; ++k) {
         bool ok;
         if (k == 2) {
-            ok = DATEWORD(w[k].text, &a.rec.peridate);
+            ok = date_of_word(w[k].text, &a.rec.peridate);
             if (ok && !ISCALENDARDATE(&a.rec.peridate)) {
-                a.outcome = Attempt::BADWORD;
+                a.outcome = Attempt::bad_word;
                 a.badword = k;
                 a.problem = "the perihelion date " + w[k].text + " is not a calendar date";
                 return a;
             }
         } else {
-            ok = NUMBER(w[k].text, &v[k - 3]);
+            ok = number_of(w[k].text, &v[k - 3]);
         }
         if (!ok) {
-            a.outcome = Attempt::BADWORD;
+            a.outcome = Attempt::bad_word;
             a.badword = k;
-            a.problem = std::string("field ") + FIELDNAMES[k] + " is not a number";
+            a.problem = std::string("field ") + kFieldNames[k] + " is not a number";
             return a;
         }
     }
     if (n < 10) {
-        a.outcome = Attempt::SHORT;
+        a.outcome = Attempt::too_short;
         a.problem = "is cut short by the end of the file";
         return a;
     }
-    if (const char *fault = ORBITFAULT(v, rules.physical_ranges)) {
-        a.outcome = Attempt::BADORBIT;
+    if (const char *fault = orbit_fault(v, rules.physical_ranges)) {
+        a.outcome = Attempt::bad_orbit;
         a.problem = fault;
         return a;
     }
@@ -148,29 +148,29 @@ class Reader {
     Reader(const char *label, ElementFile *out, const ElementRules &rules)
         : label_(label), out_(out), rules_(rules) {}
 
-    void SAY(const std::string &text) { out_->messages.push_back({out_->comets.size(), text}); }
+    void say(const std::string &text) { out_->messages.push_back({out_->comets.size(), text}); }
 
-    void REFUSE(const Attempt &a, long line) {
+    void refuse(const Attempt &a, long line) {
         ++out_->refused;
-        SAY(label_ + ", line " + std::to_string(line) + ", record " + std::to_string(record_) +
+        say(label_ + ", line " + std::to_string(line) + ", record " + std::to_string(record_) +
             " (" + a.rec.el.DESIG + "): " + a.problem + "; the record is skipped.\n");
     }
 
-    void ACCEPT(Attempt &a, long line) {
+    void accept(Attempt &a, long line) {
         if (a.longdesig)
-            SAY(label_ + ", record " + std::to_string(record_) + " (" + a.rec.el.DESIG +
+            say(label_ + ", record " + std::to_string(record_) + " (" + a.rec.el.DESIG +
                 "): the designation is longer than 9 characters and is cut to them.\n");
         if (a.longname)
-            SAY(label_ + ", record " + std::to_string(record_) + " (" + a.rec.el.DESIG +
+            say(label_ + ", record " + std::to_string(record_) + " (" + a.rec.el.DESIG +
                 "): the name is longer than 35 characters and is cut to them.\n");
         static const char *const which[2] = {"designation", "name"};
         for (int k = 0; k < 2; ++k) {
             if (a.converted[k])
-                SAY(label_ + ", record " + std::to_string(record_) + " (" + a.rec.el.DESIG +
+                say(label_ + ", record " + std::to_string(record_) + " (" + a.rec.el.DESIG +
                     "): the " + which[k] +
                     " is not UTF-8; its bytes are read as Windows-1252 (Latin-1).\n");
             if (a.controls[k])
-                SAY(label_ + ", record " + std::to_string(record_) + " (" + a.rec.el.DESIG +
+                say(label_ + ", record " + std::to_string(record_) + " (" + a.rec.el.DESIG +
                     "): the " + which[k] + " holds control characters, shown as U+FFFD.\n");
         }
         a.rec.line = line;
@@ -179,27 +179,27 @@ class Reader {
     }
 
     // The records of the words, with the resynchronisation rule of the header.
-    void RECORDS(const std::vector<TextWord> &w) {
+    void read_records(const std::vector<TextWord> &w) {
         size_t at = 0;
         while (at < w.size()) {
             ++record_;
             const size_t n = w.size() - at < 10 ? w.size() - at : 10;
-            Attempt a = TRYRECORD(&w[at], n, rules_);
+            Attempt a = try_record(&w[at], n, rules_);
             const long first = w[at].line;
             switch (a.outcome) {
-                case Attempt::OK:
-                    ACCEPT(a, first);
+                case Attempt::accepted:
+                    accept(a, first);
                     at += 10;
                     break;
-                case Attempt::BADORBIT:
-                    REFUSE(a, first);
+                case Attempt::bad_orbit:
+                    refuse(a, first);
                     at += 10;
                     break;
-                case Attempt::SHORT:
-                    REFUSE(a, first);
+                case Attempt::too_short:
+                    refuse(a, first);
                     return;
-                case Attempt::BADWORD: {
-                    REFUSE(a, first);
+                case Attempt::bad_word: {
+                    refuse(a, first);
                     at = resume_after_refusal(w, at, a.badword);
                     break;
                 }
@@ -216,11 +216,11 @@ class Reader {
 };
 
 // The heading's trailing "epoch YYYY.MMDD".
-void HEADINGEPOCH(const std::vector<std::string> &words, ElementFile *out) {
+void heading_epoch(const std::vector<std::string> &words, ElementFile *out) {
     if (words.size() < 2 || strcasecmp(words[words.size() - 2].c_str(), "epoch") != 0) return;
     const std::string &word = words.back();
     DATEREC d;
-    if (DATEWORD(word, &d) && ISCALENDARDATE(&d)) {
+    if (date_of_word(word, &d) && ISCALENDARDATE(&d)) {
         out->has_epoch = true;
         out->epoch = d;
         out->epoch_jd = CALENDARTOJD(&d);
@@ -249,30 +249,30 @@ ElementFile parse_element_text(const std::string &text, const char *file_label,
     std::vector<TextWord> first;
     for (std::string &word : words_of(lines[0].text)) first.push_back({word, 1});
     Attempt a;
-    if (first.size() == 10) a = TRYRECORD(first.data(), 10, rules);
-    if (first.size() == 10 && a.outcome == Attempt::OK) {
+    if (first.size() == 10) a = try_record(first.data(), 10, rules);
+    if (first.size() == 10 && a.outcome == Attempt::accepted) {
         out.heading_is_record = true;
-        reader.SAY(label +
+        reader.say(label +
                    ", line 1: the first line is a complete record, not a heading; it "
                    "is read as record 1.\n");
         reader.record_ = 1;
-        reader.ACCEPT(a, 1);
+        reader.accept(a, 1);
     } else {
         out.heading = lines[0].text;
         std::vector<std::string> words;
         for (const TextWord &w : first) words.push_back(w.text);
-        HEADINGEPOCH(words, &out);
+        heading_epoch(words, &out);
     }
-    reader.RECORDS(split_words(lines, 1));
+    reader.read_records(split_words(lines, 1));
     return out;
 }
 
 bool read_element_file(const std::string &path, const char *file_label, ElementFile *out,
                        std::string *reason, bool *open_failed, const ElementRules &rules) {
     std::string text;
-    if (!read_text_file(path, FILELIMIT, &text, reason, open_failed)) return false;
+    if (!read_text_file(path, kFileLimit, &text, reason, open_failed)) return false;
     *out = parse_element_text(text, file_label, rules);
     return true;
 }
 
-}  // namespace tavrolin
+}  // namespace tavrolin::io

@@ -8,13 +8,13 @@
 #include "JDTOCAL.h"
 #include "RECORDS.h"
 
-namespace tavrolin {
+namespace tavrolin::io {
 
 namespace {
 
 // The shortest of %.1f .. %.6f that gives v back to 1e-9 (H and n are typed with one or two
 // decimals); at least one decimal.
-std::string SHORTNUMBER(double v) {
+std::string short_number(double v) {
     char text[64];
     for (int digits = 1; digits <= 6; ++digits) {
         std::snprintf(text, sizeof text, "%.*f", digits, v);
@@ -23,7 +23,7 @@ std::string SHORTNUMBER(double v) {
     return text;
 }
 
-double ANGLE360(double deg) {
+double angle_360(double deg) {
     double a = std::fmod(deg, 360.0);
     if (a < 0) a += 360.0;
     // A value that rounds to 360.000000 is written as 0.
@@ -57,9 +57,9 @@ std::string element_record(const ElementValues &v) {
     char line[512];
     std::snprintf(line, sizeof line,
                   "%-9s %-25s %-17s %10.8f %11.8f %11.6f %11.6f %11.6f %5s %4s\n", v.desig.c_str(),
-                  v.name.c_str(), date, v.e, v.q, v.incl_deg, ANGLE360(v.node_deg),
-                  ANGLE360(v.peri_deg), SHORTNUMBER(v.h).c_str(), SHORTNUMBER(v.n).c_str());
+                  v.name.c_str(), date, v.e, v.q, v.incl_deg, angle_360(v.node_deg),
+                  angle_360(v.peri_deg), short_number(v.h).c_str(), short_number(v.n).c_str());
     return line;
 }
 
-}  // namespace tavrolin
+}  // namespace tavrolin::io

@@ -8,7 +8,7 @@
 #include "JDTOCAL.h"
 #include "RECORDS.h"
 
-namespace tavrolin {
+namespace tavrolin::io {
 
 std::string epoch_word(double jd) {
     DATEREC d{};
@@ -64,4 +64,4 @@ void note_heading_epoch(std::FILE *err, const char *heading, double first_jd, lo
         std::fprintf(err, "%s\n", note->c_str());
 }
 
-}  // namespace tavrolin
+}  // namespace tavrolin::io

@@ -9,56 +9,56 @@
 
 #include "CALDATE.h"
 
-namespace tavrolin {
+namespace tavrolin::io {
 
 namespace {
 
-constexpr size_t DESIGMAX = 9;
-constexpr size_t NAMEMAX = 35;
+constexpr size_t kDesigMax = 9;
+constexpr size_t kNameMax = 35;
 // The last column that a line must reach: the inclination ends in column 79.
-constexpr size_t LASTELEMENTCOLUMN = 79;
+constexpr size_t kLastElementColumn = 79;
 
 // Columns first..last (1-based, inclusive) of a line; what lies beyond its end is absent.
-std::string COLUMNS(const std::string &line, size_t first, size_t last) {
+std::string columns(const std::string &line, size_t first, size_t last) {
     if (line.size() < first) return "";
     return line.substr(first - 1, last - first + 1);
 }
 
-std::string SPAN(size_t first, size_t last) {
+std::string span(size_t first, size_t last) {
     return "(columns " + std::to_string(first) + "-" + std::to_string(last) + ")";
 }
 
-bool DIGIT(char c) {
+bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
-bool UPPER(char c) {
+bool is_upper(char c) {
     return c >= 'A' && c <= 'Z';
 }
-bool LOWER(char c) {
+bool is_lower(char c) {
     return c >= 'a' && c <= 'z';
 }
 
 // Columns 1-12 to the designation as the MPC writes it; false when they are none.
-bool UNPACK(const std::string &packed, std::string *desig) {
+bool unpack(const std::string &packed, std::string *desig) {
     if (packed.size() < 12) return false;
     const std::string number = packed.substr(0, 4), rest = packed.substr(5, 7);
     const char type = packed[4];
     if (!(type == 'C' || type == 'P' || type == 'D' || type == 'X' || type == 'I' || type == 'A'))
         return false;
-    if (TRIM(number).empty()) {
+    if (trim(number).empty()) {
         // Provisional: century letter, two digits of the year, half-month letter, the order
         // number in two characters (a letter for its tens from 10 on), then '0', a second
         // letter of an asteroid-style designation, or a fragment's lower-case letter.
         const char c = rest[0], half = rest[3], o1 = rest[4], o2 = rest[5], last = rest[6];
-        if (!(c >= 'A' && c <= 'L') || !DIGIT(rest[1]) || !DIGIT(rest[2]) || !UPPER(half) ||
-            half == 'I' || half == 'Z' || !DIGIT(o2))
+        if (!(c >= 'A' && c <= 'L') || !is_digit(rest[1]) || !is_digit(rest[2]) ||
+            !is_upper(half) || half == 'I' || half == 'Z' || !is_digit(o2))
             return false;
         int tens;
-        if (DIGIT(o1))
+        if (is_digit(o1))
             tens = o1 - '0';
-        else if (UPPER(o1))
+        else if (is_upper(o1))
             tens = o1 - 'A' + 10;
-        else if (LOWER(o1))
+        else if (is_lower(o1))
             tens = o1 - 'a' + 36;
         else
             return false;
@@ -66,13 +66,13 @@ bool UNPACK(const std::string &packed, std::string *desig) {
         const int year = (c - 'A' + 10) * 100 + (rest[1] - '0') * 10 + (rest[2] - '0');
         std::string d = std::string(1, type) + "/" + std::to_string(year) + " " + half;
         std::string fragment;
-        if (UPPER(last))
+        if (is_upper(last))
             d += last;
-        else if (LOWER(last))
+        else if (is_lower(last))
             fragment = std::string(1, static_cast<char>(last - 'a' + 'A'));
         else if (last != '0')
             return false;
-        if (order == 0 && !UPPER(last)) return false;
+        if (order == 0 && !is_upper(last)) return false;
         if (order != 0) d += std::to_string(order);
         if (!fragment.empty()) d += "-" + fragment;
         *desig = d;
@@ -80,16 +80,16 @@ bool UNPACK(const std::string &packed, std::string *desig) {
     }
     long n = 0;
     for (char ch : number)
-        if (!DIGIT(ch)) return false;
-    if (!PARSEINTEGER(number, &n) || n == 0) return false;
+        if (!is_digit(ch)) return false;
+    if (!parse_integer(number, &n) || n == 0) return false;
     std::string d = std::to_string(n) + type;
-    const std::string fragment = TRIM(rest);
+    const std::string fragment = trim(rest);
     if (!fragment.empty()) {
         // Lower-case letters at the right: 73P-B is "      b", 73P-BU "     bu".
         if (rest.substr(7 - fragment.size()) != fragment) return false;
         d += "-";
         for (char ch : fragment) {
-            if (!LOWER(ch)) return false;
+            if (!is_lower(ch)) return false;
             d += static_cast<char>(ch - 'a' + 'A');
         }
     }
@@ -102,32 +102,32 @@ bool UNPACK(const std::string &packed, std::string *desig) {
 //           "P/2013 EW90"
 // The name is in parentheses after a provisional designation, and after the '/' of a
 // numbered one (digits, the orbit type, perhaps "-" and fragment letters).
-void SPLITNAME(const std::string &field, std::string *desig, std::string *name) {
+void split_name(const std::string &field, std::string *desig, std::string *name) {
     const size_t open = field.find('(');
     if (open != std::string::npos) {
         size_t close = field.rfind(')');
         if (close == std::string::npos || close < open) close = field.size();
-        *desig = TRIM(field.substr(0, open));
-        *name = TRIM(field.substr(open + 1, close - open - 1));
+        *desig = trim(field.substr(0, open));
+        *name = trim(field.substr(open + 1, close - open - 1));
         return;
     }
     const size_t slash = field.find('/');
     size_t k = 0;
-    while (k < field.size() && DIGIT(field[k])) ++k;
+    while (k < field.size() && is_digit(field[k])) ++k;
     if (slash != std::string::npos && k > 0 && k < slash) {
-        *desig = TRIM(field.substr(0, slash));
-        *name = TRIM(field.substr(slash + 1));
+        *desig = trim(field.substr(0, slash));
+        *name = trim(field.substr(slash + 1));
         return;
     }
-    *desig = TRIM(field);
+    *desig = trim(field);
     name->clear();
 }
 
-bool DECIMALFIELD(const std::string &line, size_t first, size_t last, const char *what,
-                  double *value, std::string *text, std::string *why) {
-    const std::string t = COLUMNS(line, first, last);
-    if (!PARSEDECIMAL(t, value, text)) {
-        *why = std::string(what) + " " + SPAN(first, last) + " is not a number: " + io::quoted(t);
+bool decimal_field(const std::string &line, size_t first, size_t last, const char *what,
+                   double *value, std::string *text, std::string *why) {
+    const std::string t = columns(line, first, last);
+    if (!parse_decimal(t, value, text)) {
+        *why = std::string(what) + " " + span(first, last) + " is not a number: " + io::quoted(t);
         return false;
     }
     return true;
@@ -135,15 +135,15 @@ bool DECIMALFIELD(const std::string &line, size_t first, size_t last, const char
 
 }  // namespace
 
-std::string TRIM(const std::string &s) {
+std::string trim(const std::string &s) {
     const size_t b = s.find_first_not_of(" \t");
     if (b == std::string::npos) return "";
     const size_t e = s.find_last_not_of(" \t");
     return s.substr(b, e - b + 1);
 }
 
-bool PARSEDECIMAL(const std::string &text, double *value, std::string *canon) {
-    const std::string s = TRIM(text);
+bool parse_decimal(const std::string &text, double *value, std::string *canon) {
+    const std::string s = trim(text);
     std::string out;
     size_t k = 0;
     if (k < s.size() && (s[k] == '+' || s[k] == '-')) {
@@ -171,8 +171,8 @@ bool PARSEDECIMAL(const std::string &text, double *value, std::string *canon) {
     return true;
 }
 
-bool PARSEINTEGER(const std::string &text, long *value) {
-    const std::string s = TRIM(text);
+bool parse_integer(const std::string &text, long *value) {
+    const std::string s = trim(text);
     if (s.empty() || s.size() > 9) return false;
     const size_t k = (s[0] == '+' || s[0] == '-') ? 1 : 0;
     if (k == s.size()) return false;
@@ -187,11 +187,11 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
     const std::string line =
         !text.empty() && text.back() == '\r' ? text.substr(0, text.size() - 1) : text;
     MpcComet c;
-    if (line.size() > MPC_LINE_MAX) {
-        *why = "line longer than " + std::to_string(MPC_LINE_MAX) + " characters";
+    if (line.size() > kMpcLineMax) {
+        *why = "line longer than " + std::to_string(kMpcLineMax) + " characters";
         return false;
     }
-    if (line.size() < LASTELEMENTCOLUMN) {
+    if (line.size() < kLastElementColumn) {
         *why = "line too short (" + std::to_string(line.size()) +
                " characters; the elements end in column 79)";
         return false;
@@ -204,20 +204,20 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
     for (const auto &t : tail)
         if (line.size() >= t.first && line.size() < t.last) {
             *why = std::string("line too short: it ends inside ") + t.what + " " +
-                   SPAN(t.first, t.last);
+                   span(t.first, t.last);
             return false;
         }
     // The columns between the fields: a character there means the fields are not in their
     // columns, as in a line shifted by one, and would be read from the wrong places.
-    static const size_t BLANKS[] = {13, 14, 19, 22, 30, 40, 41, 50,  51,  60, 61,
-                                    70, 71, 80, 81, 90, 91, 96, 101, 102, 159};
-    for (size_t col : BLANKS)
+    static const size_t kBlankColumns[] = {13, 14, 19, 22, 30, 40, 41, 50,  51,  60, 61,
+                                           70, 71, 80, 81, 90, 91, 96, 101, 102, 159};
+    for (size_t col : kBlankColumns)
         if (col <= line.size() && line[col - 1] != ' ') {
             *why = "column " + std::to_string(col) +
                    " is not blank: the fields are not in their columns";
             return false;
         }
-    if (!UNPACK(line.substr(0, 12), &c.mpc_desig)) {
+    if (!unpack(line.substr(0, 12), &c.mpc_desig)) {
         *why = "columns 1-12 are no packed designation: " + io::quoted(line.substr(0, 12));
         return false;
     }
@@ -225,22 +225,22 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
     long year = 0, month = 0;
     double day = 0;
     std::string daytext;
-    if (!PARSEINTEGER(COLUMNS(line, 15, 18), &year)) {
+    if (!parse_integer(columns(line, 15, 18), &year)) {
         *why =
-            "perihelion year (columns 15-18) is not a number: " + io::quoted(COLUMNS(line, 15, 18));
+            "perihelion year (columns 15-18) is not a number: " + io::quoted(columns(line, 15, 18));
         return false;
     }
-    if (!PARSEINTEGER(COLUMNS(line, 20, 21), &month) || month < 1 || month > 12) {
+    if (!parse_integer(columns(line, 20, 21), &month) || month < 1 || month > 12) {
         *why =
-            "perihelion month (columns 20-21) is not a month: " + io::quoted(COLUMNS(line, 20, 21));
+            "perihelion month (columns 20-21) is not a month: " + io::quoted(columns(line, 20, 21));
         return false;
     }
     c.peridate.YEAR = static_cast<int16_t>(year);
     c.peridate.MONTH = static_cast<int16_t>(month);
-    if (!PARSEDECIMAL(COLUMNS(line, 23, 29), &day, &daytext) ||
+    if (!parse_decimal(columns(line, 23, 29), &day, &daytext) ||
         !(c.peridate.DAY = day, ISCALENDARDATE(&c.peridate))) {
         *why = "perihelion day (columns 23-29) is not a day of the month: \"" +
-               COLUMNS(line, 23, 29) + "\"";
+               columns(line, 23, 29) + "\"";
         return false;
     }
     // YYYY.MMDD then the day's fraction with the digits the line gives.
@@ -252,11 +252,11 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
     std::snprintf(head, sizeof head, "%ld.%02ld", year, month);
     c.text.date = head + whole + fraction;
 
-    if (!DECIMALFIELD(line, 31, 39, "q", &c.q, &c.text.q, why) ||
-        !DECIMALFIELD(line, 42, 49, "e", &c.e, &c.text.e, why) ||
-        !DECIMALFIELD(line, 52, 59, "the argument of perihelion", &c.peri, &c.text.peri, why) ||
-        !DECIMALFIELD(line, 62, 69, "the node", &c.node, &c.text.node, why) ||
-        !DECIMALFIELD(line, 72, 79, "i", &c.incl, &c.text.incl, why))
+    if (!decimal_field(line, 31, 39, "q", &c.q, &c.text.q, why) ||
+        !decimal_field(line, 42, 49, "e", &c.e, &c.text.e, why) ||
+        !decimal_field(line, 52, 59, "the argument of perihelion", &c.peri, &c.text.peri, why) ||
+        !decimal_field(line, 62, 69, "the node", &c.node, &c.text.node, why) ||
+        !decimal_field(line, 72, 79, "i", &c.incl, &c.text.incl, why))
         return false;
     if (c.q <= 0) {
         *why = "q = " + c.text.q + " AU; the perihelion distance must be positive";
@@ -280,10 +280,10 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
         return false;
     }
 
-    const std::string epoch = COLUMNS(line, 82, 89);
-    if (!TRIM(epoch).empty()) {
+    const std::string epoch = columns(line, 82, 89);
+    if (!trim(epoch).empty()) {
         bool digits = epoch.size() == 8;
-        for (char ch : epoch) digits = digits && DIGIT(ch);
+        for (char ch : epoch) digits = digits && is_digit(ch);
         if (digits) {
             c.epoch.YEAR = static_cast<int16_t>(std::atoi(epoch.substr(0, 4).c_str()));
             c.epoch.MONTH = static_cast<int16_t>(std::atoi(epoch.substr(4, 2).c_str()));
@@ -305,24 +305,24 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
         bool *blank;
         double dflt;
         const char *dflttext;
-    } mags[] = {{92, 95, "H", &c.h, &c.text.h, &c.h_blank, MPC_DEFAULT_H, "10.0"},
-                {97, 100, "G", &c.g, &c.text.g, &c.g_blank, MPC_DEFAULT_N, "4.0"}};
+    } mags[] = {{92, 95, "H", &c.h, &c.text.h, &c.h_blank, kMpcDefaultH, "10.0"},
+                {97, 100, "G", &c.g, &c.text.g, &c.g_blank, kMpcDefaultN, "4.0"}};
     for (const auto &m : mags) {
-        *m.blank = TRIM(COLUMNS(line, m.first, m.last)).empty();
+        *m.blank = trim(columns(line, m.first, m.last)).empty();
         if (*m.blank) {
             *m.value = m.dflt;
             *m.text = m.dflttext;
-        } else if (!DECIMALFIELD(line, m.first, m.last, m.what, m.value, m.text, why)) {
+        } else if (!decimal_field(line, m.first, m.last, m.what, m.value, m.text, why)) {
             return false;
         }
     }
 
     // The designation is the packed one; the field's, where there is one, must agree with it
     // (as far as it goes, when the line ends inside the field).
-    const std::string field = TRIM(COLUMNS(line, 103, 158));
+    const std::string field = trim(columns(line, 103, 158));
     if (!field.empty()) {
         std::string fdesig;
-        SPLITNAME(field, &fdesig, &c.name);
+        split_name(field, &fdesig, &c.name);
         const bool cut = line.size() < 158;
         const bool agrees =
             fdesig == c.mpc_desig ||
@@ -342,10 +342,10 @@ std::string comet_dat_designation(const std::string &mpc_desig) {
     std::string s;
     for (char c : mpc_desig)
         if (c != '/' && c != ' ' && c != '\t') s += c;
-    const bool provisional =
-        s.size() >= 5 && UPPER(s[0]) && DIGIT(s[1]) && DIGIT(s[2]) && DIGIT(s[3]) && DIGIT(s[4]);
-    if (s.size() > DESIGMAX && provisional) s.erase(1, 2);
-    if (s.size() > DESIGMAX) s.resize(DESIGMAX);
+    const bool provisional = s.size() >= 5 && is_upper(s[0]) && is_digit(s[1]) && is_digit(s[2]) &&
+                             is_digit(s[3]) && is_digit(s[4]);
+    if (s.size() > kDesigMax && provisional) s.erase(1, 2);
+    if (s.size() > kDesigMax) s.resize(kDesigMax);
     return s;
 }
 
@@ -353,7 +353,7 @@ std::string unique_designation(const std::string &desig, std::set<std::string> *
     std::string d = desig;
     for (int k = 2; used->count(d) != 0; ++k) {
         const std::string suffix = "_" + std::to_string(k);
-        d = desig.substr(0, DESIGMAX - suffix.size()) + suffix;
+        d = desig.substr(0, kDesigMax - suffix.size()) + suffix;
     }
     used->insert(d);
     return d;
@@ -363,14 +363,14 @@ std::string name_word(const std::string &name) {
     std::string s = name;
     for (char &c : s)
         if (c == ' ' || c == '\t') c = '_';
-    if (s.size() > NAMEMAX) s.resize(NAMEMAX);
+    if (s.size() > kNameMax) s.resize(kNameMax);
     return s;
 }
 
-MpcLineReader::Got MpcLineReader::NEXT(std::string *line) {
+MpcLineReader::Got MpcLineReader::next(std::string *line) {
     line->clear();
     int c = std::getc(f_);
-    if (c == EOF) return END;
+    if (c == EOF) return Got::end;
     if (first_) {
         first_ = false;
         // A UTF-8 byte-order mark at the start is no part of the first line.
@@ -378,7 +378,7 @@ MpcLineReader::Got MpcLineReader::NEXT(std::string *line) {
             const int c2 = std::getc(f_), c3 = c2 == 0xBB ? std::getc(f_) : EOF;
             if (c2 == 0xBB && c3 == 0xBF) {
                 c = std::getc(f_);
-                if (c == EOF) return END;
+                if (c == EOF) return Got::end;
             } else {
                 line->push_back('\xEF');
                 if (c2 != EOF) line->push_back(static_cast<char>(c2));
@@ -389,8 +389,8 @@ MpcLineReader::Got MpcLineReader::NEXT(std::string *line) {
     }
     bool toolong = false;
     for (; c != EOF && c != '\n' && c != '\r'; c = std::getc(f_)) {
-        if (c == '\0') return NUL;
-        if (line->size() < MPC_LINE_MAX + 1)
+        if (c == '\0') return Got::nul;
+        if (line->size() < kMpcLineMax + 1)
             line->push_back(static_cast<char>(c));
         else
             toolong = true;
@@ -399,7 +399,7 @@ MpcLineReader::Got MpcLineReader::NEXT(std::string *line) {
         const int n = std::getc(f_);
         if (n != '\n' && n != EOF) std::ungetc(n, f_);
     }
-    return toolong || line->size() > MPC_LINE_MAX ? LONG : LINE;
+    return toolong || line->size() > kMpcLineMax ? Got::too_long : Got::line;
 }
 
 std::string comet_dat_heading() {
@@ -416,4 +416,4 @@ std::string comet_dat_record(const MpcComet &c, const std::string &desig) {
     return buf;
 }
 
-}  // namespace tavrolin
+}  // namespace tavrolin::io

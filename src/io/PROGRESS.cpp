@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace tavrolin {
+namespace tavrolin::io {
 
 ProgressLine::ProgressLine(std::FILE *err, std::string label, size_t total)
     : err_(err),
@@ -38,4 +38,4 @@ void ProgressLine::finish() {
     finished_ = true;
 }
 
-}  // namespace tavrolin
+}  // namespace tavrolin::io

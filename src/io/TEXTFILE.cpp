@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-namespace tavrolin {
+namespace tavrolin::io {
 
 namespace {
 
-bool BLANK(char c) {
+bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
@@ -35,10 +35,10 @@ std::vector<std::string> words_of(const std::string &line) {
     std::vector<std::string> words;
     size_t at = 0;
     for (;;) {
-        while (at < line.size() && BLANK(line[at])) ++at;
+        while (at < line.size() && is_blank(line[at])) ++at;
         if (at >= line.size()) break;
         size_t end = at;
-        while (end < line.size() && !BLANK(line[end])) ++end;
+        while (end < line.size() && !is_blank(line[end])) ++end;
         words.push_back(line.substr(at, end - at));
         at = end;
     }
@@ -101,4 +101,4 @@ void say_reason(const char *file, const std::string &reason) {
     std::fprintf(stderr, "%s: %s.\n", file, reason.c_str());
 }
 
-}  // namespace tavrolin
+}  // namespace tavrolin::io

@@ -12,8 +12,8 @@ bool epoch_in_reach(double jd) {
     return jd >= kFirstEpochJd && jd <= kLastEpochJd;
 }
 
-ElementValues values_of(const CometRecord &rec) {
-    ElementValues v;
+io::ElementValues values_of(const io::CometRecord &rec) {
+    io::ElementValues v;
     v.desig = rec.el.DESIG;
     v.name = rec.el.NAME;
     DATEREC date = rec.peridate;
@@ -28,10 +28,10 @@ ElementValues values_of(const CometRecord &rec) {
     return v;
 }
 
-ElementValues values_of(const MpcComet &c, const std::string &desig) {
-    ElementValues v;
+io::ElementValues values_of(const io::MpcComet &c, const std::string &desig) {
+    io::ElementValues v;
     v.desig = desig;
-    v.name = c.name.empty() ? desig : name_word(c.name);
+    v.name = c.name.empty() ? desig : io::name_word(c.name);
     DATEREC date = c.peridate;
     v.tp_jd = CALENDARTOJD(&date);
     v.e = c.e;
@@ -44,18 +44,18 @@ ElementValues values_of(const MpcComet &c, const std::string &desig) {
     return v;
 }
 
-double epoch_of(const MpcComet &c) {
+double epoch_of(const io::MpcComet &c) {
     if (!c.has_epoch) return 0;
     DATEREC date = c.epoch;
     return CALENDARTOJD(&date);
 }
 
-Elements elements_of(const ElementValues &v) {
+Elements elements_of(const io::ElementValues &v) {
     return Elements{
         v.tp_jd, v.q, v.e, v.incl_deg * DEGTORAD, v.node_deg * DEGTORAD, v.peri_deg * DEGTORAD};
 }
 
-CarriedComet carry_comet(const ElementValues &at_epoch0, double epoch0, double epoch1,
+CarriedComet carry_comet(const io::ElementValues &at_epoch0, double epoch0, double epoch1,
                          const PlanetTable &table) {
     CarriedComet out;
     out.values = at_epoch0;

@@ -9,7 +9,7 @@
 #include "TAVROLIN.h"
 #include "TEXTFILE.h"
 
-static_assert(sizeof(NSOBJREC{}.NAME) > tavrolin::DSONAMEMAX, "NSOBJREC holds a whole name");
+static_assert(sizeof(NSOBJREC{}.NAME) > tavrolin::io::kDsoNameMax, "NSOBJREC holds a whole name");
 
 namespace {
 const size_t FILELIMIT = size_t(16) << 20;  // 16 MiB: far beyond any list of 150 objects
@@ -18,18 +18,18 @@ const size_t FILELIMIT = size_t(16) << 20;  // 16 MiB: far beyond any list of 15
 bool LOADNSDATA() {
     std::string text, reason;
     bool notopened = false;
-    if (!tavrolin::read_text_file(tavrolin::find_data_file("MESSIER.DAT"), FILELIMIT, &text,
-                                  &reason, &notopened)) {
+    if (!tavrolin::io::read_text_file(tavrolin::io::find_data_file("MESSIER.DAT"), FILELIMIT, &text,
+                                      &reason, &notopened)) {
         std::fputs(notopened ? "Cant open MESSIER.DAT. \n" : "Cant read MESSIER.DAT. \n", stderr);
-        tavrolin::say_reason("MESSIER.DAT", reason);
+        tavrolin::io::say_reason("MESSIER.DAT", reason);
         return false;
     }
-    const tavrolin::DeepSkyFile file =
-        tavrolin::parse_deepsky_text(text, "MESSIER.DAT", NSCAPACITY);
+    const tavrolin::io::DeepSkyFile file =
+        tavrolin::io::parse_deepsky_text(text, "MESSIER.DAT", NSCAPACITY);
     for (const std::string &message : file.messages) std::fputs(message.c_str(), stderr);
     if (file.not_text) return false;
     NSCOUNT = 0;
-    for (const tavrolin::DeepSkyObject &o : file.objects) {
+    for (const tavrolin::io::DeepSkyObject &o : file.objects) {
         NSOBJREC &obj = NSOBJS[NSCOUNT];
         std::memcpy(obj.NAME, o.name.c_str(), o.name.size() + 1);
         obj.RA = o.ra;

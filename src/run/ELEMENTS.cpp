@@ -18,7 +18,7 @@ namespace {
 // 1 during the ephemeris pass, 2 during the encounter pass: the file's messages are printed
 // in the ephemeris pass only.
 int ELEMENTPASS = 0;
-tavrolin::ElementFile ELEMENTS;
+tavrolin::io::ElementFile ELEMENTS;
 size_t NEXTCOMET = 0;        // index in ELEMENTS.comets of the record INPUTDATA gives next
 size_t NEXTMESSAGE = 0;      // ephemeris pass: index of the next message to print
 std::vector<int> ROWLIMITS;  // per comet: the rows the ephemeris pass could write
@@ -37,14 +37,14 @@ bool SKIPPEDDESIG(const char *desig) {
 }
 
 bool LOADELEMENTS() {
-    ELEMENTS = tavrolin::ElementFile{};
+    ELEMENTS = tavrolin::io::ElementFile{};
     NEXTCOMET = NEXTMESSAGE = 0;
     std::string reason;
     bool notopened = false;
-    if (!tavrolin::read_element_file(tavrolin::find_data_file("COMET.DAT"), "COMET.DAT", &ELEMENTS,
-                                     &reason, &notopened)) {
+    if (!tavrolin::io::read_element_file(tavrolin::io::find_data_file("COMET.DAT"), "COMET.DAT",
+                                         &ELEMENTS, &reason, &notopened)) {
         std::fputs(notopened ? "Cant open COMET.DAT. \n" : "Cant read COMET.DAT. \n", stderr);
-        tavrolin::say_reason("COMET.DAT", reason);
+        tavrolin::io::say_reason("COMET.DAT", reason);
         return false;
     }
     ROWLIMITS.assign(ELEMENTS.comets.size(), INT_MAX);
@@ -61,7 +61,7 @@ bool LOADELEMENTS() {
 
 int USABLECOMETS() {
     int n = 0;
-    for (const tavrolin::CometRecord &c : ELEMENTS.comets)
+    for (const tavrolin::io::CometRecord &c : ELEMENTS.comets)
         if (!SKIPPEDDESIG(c.el.DESIG)) ++n;
     return n;
 }
@@ -75,7 +75,7 @@ bool INPUTDATA() {
     SAYUPTO(NEXTCOMET);
     if (NEXTCOMET >= ELEMENTS.comets.size()) return false;
     CURRENTCOMET = NEXTCOMET;
-    const tavrolin::CometRecord &c = ELEMENTS.comets[NEXTCOMET++];
+    const tavrolin::io::CometRecord &c = ELEMENTS.comets[NEXTCOMET++];
     ORBITEL = c.el;
     PERIDATE = c.peridate;
     return true;

@@ -39,7 +39,7 @@ bool OPENED() {
 
 void SAYCANTOPEN(int err) {
     std::fputs("Cant open COMETOUT.TXT \n", stderr);
-    tavrolin::say_reason(REPORTNAME, std::strerror(err));
+    tavrolin::io::say_reason(REPORTNAME, std::strerror(err));
 }
 
 // An interrupted run takes its temporary file with it.
@@ -161,7 +161,7 @@ bool FINISHREPORT() {
     if (WRITEERRNO != 0 || !written) {
         REMOVETEMP();
         std::fputs("Cant write COMETOUT.TXT \n", stderr);
-        tavrolin::say_reason(REPORTNAME, std::strerror(WRITEERRNO != 0 ? WRITEERRNO : EIO));
+        tavrolin::io::say_reason(REPORTNAME, std::strerror(WRITEERRNO != 0 ? WRITEERRNO : EIO));
         return false;
     }
     TEMPNAME[0] = '\0';

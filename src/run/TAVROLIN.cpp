@@ -92,7 +92,7 @@ int MAIN(unsigned threads) {
         return 1;
     }
     // Elements far from their epoch are named once on standard error; the report is untouched.
-    tavrolin::note_heading_epoch(stderr, DUMMY, CALENDARTOJD(&TMPDATE), NOINTERVALS, DJD);
+    tavrolin::io::note_heading_epoch(stderr, DUMMY, CALENDARTOJD(&TMPDATE), NOINTERVALS, DJD);
     // The ephemeris pass and, on request, the encounter pass, the comets on worker threads.
     RUNPASSES(threads);
 

@@ -112,8 +112,8 @@ TEST(ChartCommand, CaptionChartsAreTheReportsCharts) {
             " \xC2\xB7 Uranometria 2000.0 chart" + (uran.size() > 1 ? "s " : " ") + join(uran);
         double jd0 = 0;
         {
-            tavrolin::ElementFile file =
-                tavrolin::parse_element_text(SHIPPED("COMET.DAT"), "COMET.DAT");
+            tavrolin::io::ElementFile file =
+                tavrolin::io::parse_element_text(SHIPPED("COMET.DAT"), "COMET.DAT");
             const ORBITELREC *el = nullptr;
             for (const auto &rec : file.comets)
                 if (std::string(rec.el.DESIG) == c.desig) el = &rec.el;

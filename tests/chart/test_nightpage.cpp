@@ -14,6 +14,7 @@
 namespace {
 
 using namespace tavrolin;
+using namespace tavrolin::io;
 
 int Count(const std::string &text, const std::string &piece) {
     int n = 0;

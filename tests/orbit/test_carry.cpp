@@ -9,6 +9,7 @@
 #include "ELEMFILE.h"
 
 using namespace tavrolin;
+using namespace tavrolin::io;
 using namespace tavrolin::orbit;
 
 namespace {

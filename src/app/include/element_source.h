@@ -50,7 +50,7 @@ struct ElementRequest {
     double epoch_end_jd = kEndEpochJd;
     std::string epoch_range = "1583-9999";
     std::string no_epoch_hint;
-    ElementRules rules = kObserverRules;
+    io::ElementRules rules = io::kObserverRules;
 };
 
 // An element file read and vetted.
@@ -76,7 +76,7 @@ struct ElementRequest {
 struct ElementSource {
     std::string path;
     std::string given;
-    ElementFile file;
+    io::ElementFile file;
     std::vector<size_t> usable;
     std::optional<double> epoch_jd;
     std::vector<std::string> notes;
@@ -84,7 +84,7 @@ struct ElementSource {
     std::string error;
 
     // The k-th usable record, 0 <= k < usable.size().
-    const CometRecord &comet(size_t k) const { return file.comets[usable[k]]; }
+    const io::CometRecord &comet(size_t k) const { return file.comets[usable[k]]; }
     // The usable records' elements, in file order.
     std::vector<ORBITELREC> elements() const;
     // The number of refused records (each has its note).

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tavrolin {
+namespace tavrolin::io {
 
 // The path under which a data file is to be opened.
 //   name  a file name without folder, e.g. "COMET.DAT"
@@ -18,4 +18,4 @@ std::string find_data_file(const std::string &name);
 // The installed data folder that find_data_file looks in last.
 const char *installed_data_dir();
 
-}  // namespace tavrolin
+}  // namespace tavrolin::io

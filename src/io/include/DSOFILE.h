@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace tavrolin {
+namespace tavrolin::io {
 
 // One object of the catalogue.
-//   name    at most DSONAMEMAX characters (a longer name is cut, with a note)
+//   name    at most kDsoNameMax characters (a longer name is cut, with a note)
 //   ra      right ascension, equinox 2000, radians: (h + m / 60) x pi/12
 //   dec     declination, equinox 2000, radians: (d + dm / 60) x pi/180 (see note 4)
 //   line    the line on which the record begins, counted from 1
@@ -23,7 +23,7 @@ struct DeepSkyObject {
     long record = 0;
 };
 
-constexpr size_t DSONAMEMAX = 5;
+constexpr size_t kDsoNameMax = 5;
 
 // What a MESSIER.DAT holds.
 //   objects   the usable records, in file order, at most the capacity asked for
@@ -56,4 +56,4 @@ struct DeepSkyFile {
 //    repeat is skipped whole.
 DeepSkyFile parse_deepsky_text(const std::string &text, const char *file_label, size_t capacity);
 
-}  // namespace tavrolin
+}  // namespace tavrolin::io

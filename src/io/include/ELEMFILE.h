@@ -9,15 +9,15 @@
 
 #include "RECORDS.h"
 
-namespace tavrolin {
+namespace tavrolin::io {
 
 // The physical ranges of an element record (note 6 of parse_element_text).
-constexpr double ELEM_Q_MIN = 1e-6;      // AU
-constexpr double ELEM_Q_MAX = 1e5;       // AU
-constexpr double ELEM_E_MAX = 100;       // eccentricity
-constexpr double ELEM_H_MAX = 30;        // |H|, magnitudes
-constexpr double ELEM_N_MAX = 30;        // n of 2.5 n log r
-constexpr double ELEM_ANGLE_MAX = 3600;  // |i|, |node|, |peri|, degrees
+constexpr double kElemQMin = 1e-6;      // AU
+constexpr double kElemQMax = 1e5;       // AU
+constexpr double kElemEMax = 100;       // eccentricity
+constexpr double kElemHMax = 30;        // |H|, magnitudes
+constexpr double kElemNMax = 30;        // n of 2.5 n log r
+constexpr double kElemAngleMax = 3600;  // |i|, |node|, |peri|, degrees
 
 // How strictly records are read (notes 6 and 7 of parse_element_text). The default is the
 // classic run's; the observer's commands read with kObserverRules.
@@ -133,4 +133,4 @@ bool read_element_file(const std::string &path, const char *file_label, ElementF
                        std::string *reason, bool *open_failed = nullptr,
                        const ElementRules &rules = {});
 
-}  // namespace tavrolin
+}  // namespace tavrolin::io

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tavrolin {
+namespace tavrolin::io {
 
 // One comet's record in the writer's terms.
 //   desig, name  one word each, at most 9 and 35 characters (longer ones are written whole;
@@ -34,4 +34,4 @@ std::string element_heading(bool has_epoch, double epoch_jd);
 // Read back by parse_element_text, the values come back within those roundings.
 std::string element_record(const ElementValues &v);
 
-}  // namespace tavrolin
+}  // namespace tavrolin::io

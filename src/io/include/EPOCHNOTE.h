@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace tavrolin {
+namespace tavrolin::io {
 
 // Days from the epoch beyond which a note is given. Fresh two-body elements stay within 1'
 // for 97 % of comets at 200 days from their epoch.
@@ -46,4 +46,4 @@ std::optional<std::string> epoch_warning(double epoch_jd, double first_jd, doubl
 void note_heading_epoch(std::FILE *err, const char *heading, double first_jd, long count,
                         double step_days);
 
-}  // namespace tavrolin
+}  // namespace tavrolin::io

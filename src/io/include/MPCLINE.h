@@ -17,14 +17,14 @@
 
 #include "RECORDS.h"
 
-namespace tavrolin {
+namespace tavrolin::io {
 
 // Stand-ins for a blank absolute magnitude and slope: n = 4 is the classic comet law
 // (brightness as r^-4), H = 10 a faint default that keeps the comet in the report.
-constexpr double MPC_DEFAULT_H = 10.0;
-constexpr double MPC_DEFAULT_N = 4.0;
+constexpr double kMpcDefaultH = 10.0;
+constexpr double kMpcDefaultN = 4.0;
 // The longest line that parse_mpc_line takes (the layout is 168 columns wide).
-constexpr size_t MPC_LINE_MAX = 1000;
+constexpr size_t kMpcLineMax = 1000;
 
 // One comet of the MPC layout.
 //   mpc_desig  the designation unpacked from columns 1-12, as the MPC writes it:
@@ -38,7 +38,7 @@ constexpr size_t MPC_LINE_MAX = 1000;
 //   peri, node, incl  argument of perihelion, longitude of the node, inclination: degrees,
 //              ecliptic and equinox J2000.0; 0 <= peri, node < 360, 0 <= incl <= 180
 //   h, g       absolute magnitude and slope (the G of the layout is the n of
-//              H + 5 log delta + 2.5 n log r); MPC_DEFAULT_H and MPC_DEFAULT_N when blank,
+//              H + 5 log delta + 2.5 n log r); kMpcDefaultH and kMpcDefaultN when blank,
 //              with h_blank, g_blank set
 //   has_epoch, epoch  the osculation epoch of columns 82-89 (0h TT of that date); has_epoch
 //              false when the columns are blank
@@ -73,17 +73,17 @@ bool parse_mpc_line(const std::string &line, MpcComet *out, std::string *why);
 
 // The lines of a stream, for parse_mpc_line.
 //   f  an open stream, read from where it stands; not closed here
-// NEXT gives LINE with the line in *line (without its line end; CR, LF and CRLF each end a
+// next gives LINE with the line in *line (without its line end; CR, LF and CRLF each end a
 // line, a UTF-8 byte-order mark at the very start is dropped, a last line without line end is
-// a line); LONG for a line longer than MPC_LINE_MAX, read to its end and dropped (*line then
-// holds its first MPC_LINE_MAX + 1 characters only); NUL at a NUL byte (the stream is no text:
+// a line); LONG for a line longer than kMpcLineMax, read to its end and dropped (*line then
+// holds its first kMpcLineMax + 1 characters only); NUL at a NUL byte (the stream is no text:
 // stop there, the rest of the line is not read); END when the stream has ended (a read error
 // also ends it: test ferror(f)). Blank lines come as LINE; parse_mpc_line refuses them.
 class MpcLineReader {
   public:
     explicit MpcLineReader(FILE *f) : f_(f) {}
-    enum Got { LINE, LONG, NUL, END };
-    Got NEXT(std::string *line);
+    enum class Got { line, too_long, nul, end };
+    Got next(std::string *line);
 
   private:
     FILE *f_;
@@ -113,15 +113,15 @@ std::string comet_dat_heading();
 std::string comet_dat_record(const MpcComet &c, const std::string &desig);
 
 // The words of the layout, also for the options of the programs that read it.
-// TRIM: text without the blanks and tabs at its ends.
-std::string TRIM(const std::string &s);
-// PARSEDECIMAL: a plain decimal number between blanks: optional sign, digits with at most
+// trim: text without the blanks and tabs at its ends.
+std::string trim(const std::string &s);
+// parse_decimal: a plain decimal number between blanks: optional sign, digits with at most
 // one point, at least one digit, no exponent, finite. Gives its value and, when canon is not
 // null, its text in the form the classic reader takes (no '+', a 0 before a leading point:
 // "-.598" becomes "-0.598"). False, with *value and *canon untouched, for anything else.
-bool PARSEDECIMAL(const std::string &text, double *value, std::string *canon);
-// PARSEINTEGER: an integer between blanks: an optional sign and digits, 9 characters at most
+bool parse_decimal(const std::string &text, double *value, std::string *canon);
+// parse_integer: an integer between blanks: an optional sign and digits, 9 characters at most
 // with the sign. False, with *value untouched, for anything else.
-bool PARSEINTEGER(const std::string &text, long *value);
+bool parse_integer(const std::string &text, long *value);
 
-}  // namespace tavrolin
+}  // namespace tavrolin::io

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace tavrolin {
+namespace tavrolin::io {
 
 class ProgressLine {
   public:
@@ -39,4 +39,4 @@ class ProgressLine {
     std::chrono::steady_clock::time_point start_, last_;
 };
 
-}  // namespace tavrolin
+}  // namespace tavrolin::io

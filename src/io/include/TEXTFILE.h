@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tavrolin {
+namespace tavrolin::io {
 
 // One line of a text and its number.
 //   text    the line without its line end
@@ -67,4 +67,4 @@ bool read_text_file(const std::string &path, size_t limit, std::string *text, st
 //   reason  why, as read_text_file or the system gives it, without final full stop
 void say_reason(const char *file, const std::string &reason);
 
-}  // namespace tavrolin
+}  // namespace tavrolin::io

@@ -23,19 +23,19 @@ bool epoch_in_reach(double jd);
 
 // The values of a record that ELEMFILE.h read, in the writer's terms (the perihelion date
 // as written, taken as TT).
-ElementValues values_of(const CometRecord &rec);
+io::ElementValues values_of(const io::CometRecord &rec);
 
 // The values of a comet of the MPC's one-line layout, under the designation `desig` (the
 // COMET.DAT word, made unique by the caller) and its name as one word (the designation when
 // it has none).
-ElementValues values_of(const MpcComet &c, const std::string &desig);
+io::ElementValues values_of(const io::MpcComet &c, const std::string &desig);
 
 // The osculation epoch of an MPC comet (0h TT of columns 82-89), Julian date; 0 when the
 // line gives none.
-double epoch_of(const MpcComet &c);
+double epoch_of(const io::MpcComet &c);
 
 // The orbit of a record's values: perihelion time, q, e, and the angles in radians.
-Elements elements_of(const ElementValues &v);
+Elements elements_of(const io::ElementValues &v);
 
 // What carrying one comet gave.
 //   status  ok, or why the integration stopped (the values are then those given)
@@ -44,7 +44,7 @@ Elements elements_of(const ElementValues &v);
 //   stats   the integration's counts and closest approaches
 struct CarriedComet {
     IntegrationStatus status = IntegrationStatus::failed;
-    ElementValues values;
+    io::ElementValues values;
     IntegrationStats stats;
 };
 
@@ -59,7 +59,7 @@ struct CarriedComet {
 // 2. Over four years the positions from the carried elements agree with a reference
 //    integration (rtol 1e-13, the full VSOP87B series) within 0.1' for 99.8 % of the MPC's
 //    comets; bench/orbit_accuracy measures it.
-CarriedComet carry_comet(const ElementValues &at_epoch0, double epoch0, double epoch1,
+CarriedComet carry_comet(const io::ElementValues &at_epoch0, double epoch0, double epoch1,
                          const PlanetTable &table);
 
 // The planets' table for carrying comets between any of the epochs from first to last,

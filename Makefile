@@ -91,13 +91,14 @@ format-check:
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz
 
-# libFuzzer harnesses of the file readers and the dialogue, under AddressSanitizer and
+# libFuzzer harnesses of the file readers, the dialogue, the MPC line reader, the option
+# readers and the whole command line (run in-process), under AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang). Each runs FUZZTIME seconds on a working copy of its seed
 # corpus; a crash input lands in build-fuzz/artifacts/<target>/ and belongs, once mended, in
 # tests/fuzz/corpus/<target>/ as a regression case. The harnesses run each input in a private
 # folder of their own, so the folders are given as absolute paths.
 FUZZTIME    ?= 60
-FUZZTARGETS := comet messier earthterms dialogue skydata icq
+FUZZTARGETS := comet messier earthterms dialogue skydata icq mpcline options commandline
 fuzz: deps-ci
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug \
 		-DTAVROLIN_FUZZ=ON -DTAVROLIN_TESTS=OFF
@@ -110,6 +111,6 @@ fuzz: deps-ci
 			$(CURDIR)/build-fuzz/corpus/$$t $(CURDIR)/tests/fuzz/corpus/$$t || exit 1; \
 	done
 
-# CI's short fuzz run: about 100 seconds in all, shared among the harnesses.
+# CI's short fuzz run: about 135 seconds in all, shared among the harnesses.
 fuzz-ci:
-	$(MAKE) fuzz FUZZTIME=$(shell expr 100 / $(words $(FUZZTARGETS)))
+	$(MAKE) fuzz FUZZTIME=$(shell expr 135 / $(words $(FUZZTARGETS)))

@@ -52,7 +52,9 @@ int answer(const CLI::App &app, const CLI::Error &e) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+// The whole program on its arguments; main() below only calls it. The command-line fuzz
+// harness builds this file with TAVROLIN_NO_MAIN and calls it in-process.
+int tavrolin::cli::run(int argc, char **argv) {
     using namespace tavrolin::cli;
     // Even without arguments the options are parsed: TAVROLIN_THREADS applies to the classic
     // run too.
@@ -128,3 +130,9 @@ int main(int argc, char **argv) {
     // Only global options: the classic run, on the threads asked for (0: one a core).
     return MAIN(global.threads);
 }
+
+#ifndef TAVROLIN_NO_MAIN
+int main(int argc, char **argv) {
+    return tavrolin::cli::run(argc, argv);
+}
+#endif

@@ -1,5 +1,4 @@
 // One comet in the Minor Planet Center's one-line layout, and its COMET.DAT record.
-#include "numbers.h"
 #include "MPCLINE.h"
 
 #include <cctype>
@@ -8,6 +7,8 @@
 #include <cstdlib>
 
 #include "CALDATE.h"
+#include "ELEMFILE.h"
+#include "numbers.h"
 
 namespace tavrolin::io {
 
@@ -239,8 +240,8 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
     c.peridate.MONTH = static_cast<int16_t>(month);
     if (!parse_decimal(columns(line, 23, 29), &day, &daytext) ||
         !(c.peridate.DAY = day, ISCALENDARDATE(&c.peridate))) {
-        *why = "perihelion day (columns 23-29) is not a day of the month: \"" +
-               columns(line, 23, 29) + "\"";
+        *why = "perihelion day (columns 23-29) is not a day of the month: " +
+               quoted(columns(line, 23, 29));
         return false;
     }
     // YYYY.MMDD then the day's fraction with the digits the line gives.
@@ -264,6 +265,18 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
     }
     if (c.e < 0) {
         *why = "e = " + c.text.e + " is negative";
+        return false;
+    }
+    // The physical ranges of the element reader (ELEMFILE.h), so that every line taken makes a
+    // record that the observer's commands read back.
+    if (c.q < ELEM_Q_MIN || c.q > ELEM_Q_MAX) {
+        *why = "q = " + c.text.q +
+               " AU; the perihelion distance must lie between 1e-06 and "
+               "100000 AU";
+        return false;
+    }
+    if (c.e > ELEM_E_MAX) {
+        *why = "e = " + c.text.e + "; the eccentricity must not exceed 100";
         return false;
     }
     if (!(c.incl >= 0 && c.incl <= 180)) {
@@ -317,6 +330,15 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
         }
     }
 
+    if (std::fabs(c.h) > ELEM_H_MAX) {
+        *why = "H = " + c.text.h + "; the absolute magnitude must lie between -30 and 30";
+        return false;
+    }
+    if (c.g < 0 || c.g > ELEM_N_MAX) {
+        *why = "G = " + c.text.g + "; the slope must lie between 0 and 30";
+        return false;
+    }
+
     // The designation is the packed one; the field's, where there is one, must agree with it
     // (as far as it goes, when the line ends inside the field).
     const std::string field = trim(columns(line, 103, 158));
@@ -361,8 +383,10 @@ std::string unique_designation(const std::string &desig, std::set<std::string> *
 
 std::string name_word(const std::string &name) {
     std::string s = name;
+    // Every character the element reader takes as white space (blank, tab, vertical tab, form
+    // feed) or as a line end: any of them left in would split the record.
     for (char &c : s)
-        if (c == ' ' || c == '\t') c = '_';
+        if (c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n') c = '_';
     if (s.size() > kNameMax) s.resize(kNameMax);
     return s;
 }

@@ -1,5 +1,4 @@
 // The ephemeris of one comet (see EPHEM.h).
-#include "numbers.h"
 #include "EPHEM.h"
 
 #include <erfa.h>
@@ -15,6 +14,7 @@
 #include "PHYS.h"
 #include "STRCHRTS.h"
 #include "SUNPOSHI.h"
+#include "numbers.h"
 
 namespace tavrolin::sky {
 

@@ -6,6 +6,11 @@
 
 namespace tavrolin::cli {
 
+// The program on its command line (argv[0] the program's name): parses the options, runs the
+// subcommand, or without one the classic dialogue, and returns the exit status. Defined in
+// main.cpp, whose main() calls it.
+int run(int argc, char **argv);
+
 // tavrolin ephem: one comet's ephemeris at any step, for people and scripts (ephem.cpp).
 Command add_ephem(CLI::App &parent, const GlobalOptions &global);
 

@@ -65,7 +65,9 @@ struct MpcComet {
 // Returns true when the line holds a usable comet. Refused: a line shorter than 79 columns
 // or ending inside H or G; a non-blank column between fields (a line shifted by a column);
 // columns 1-12 that are no packed designation; a perihelion date that is no calendar date;
-// a number that is not a plain decimal; q not above 0, e negative, angles out of range; an
+// a number that is not a plain decimal; q not above 0, e negative, angles out of range;
+// q, e, H or G outside the physical ranges of ELEMFILE.h (1e-6 to 1e5 AU, at most 100,
+// |H| <= 30, 0 <= G <= 30); an
 // epoch that is neither blank nor a calendar date; a designation of columns 103-158 that
 // differs from the packed one (a line ending inside the field needs only to agree as far as
 // it goes).
@@ -101,7 +103,8 @@ std::string comet_dat_designation(const std::string &mpc_desig);
 // "_3", ... on a base cut so that the whole stays within 9 characters ("2P_2", "C14UN27_2").
 std::string unique_designation(const std::string &desig, std::set<std::string> *used);
 
-// A name as one word of at most 35 characters: blanks and tabs become '_'.
+// A name as one word of at most 35 characters: every white-space character (blank, tab,
+// vertical tab, form feed, CR, LF) becomes '_', so the element reader sees one word.
 std::string name_word(const std::string &name);
 
 // The heading line that cometels2dat writes (without line end; 79 characters at most).

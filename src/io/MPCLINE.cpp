@@ -269,13 +269,13 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
     }
     // The physical ranges of the element reader (ELEMFILE.h), so that every line taken makes a
     // record that the observer's commands read back.
-    if (c.q < ELEM_Q_MIN || c.q > ELEM_Q_MAX) {
+    if (c.q < kElemQMin || c.q > kElemQMax) {
         *why = "q = " + c.text.q +
                " AU; the perihelion distance must lie between 1e-06 and "
                "100000 AU";
         return false;
     }
-    if (c.e > ELEM_E_MAX) {
+    if (c.e > kElemEMax) {
         *why = "e = " + c.text.e + "; the eccentricity must not exceed 100";
         return false;
     }
@@ -330,11 +330,11 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
         }
     }
 
-    if (std::fabs(c.h) > ELEM_H_MAX) {
+    if (std::fabs(c.h) > kElemHMax) {
         *why = "H = " + c.text.h + "; the absolute magnitude must lie between -30 and 30";
         return false;
     }
-    if (c.g < 0 || c.g > ELEM_N_MAX) {
+    if (c.g < 0 || c.g > kElemNMax) {
         *why = "G = " + c.text.g + "; the slope must lie between 0 and 30";
         return false;
     }

@@ -15,22 +15,22 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string line(reinterpret_cast<const char *>(data), size);
-    if (line.size() > tavrolin::MPC_LINE_MAX) return 0;
-    tavrolin::MpcComet c;
+    if (line.size() > tavrolin::io::kMpcLineMax) return 0;
+    tavrolin::io::MpcComet c;
     std::string why;
-    if (!tavrolin::parse_mpc_line(line, &c, &why)) {
+    if (!tavrolin::io::parse_mpc_line(line, &c, &why)) {
         fuzz::CHECK(!why.empty() && why.find('\n') == std::string::npos);
         return 0;
     }
-    const std::string text =
-        tavrolin::comet_dat_heading() + "\n" + tavrolin::comet_dat_record(c, c.desig) + "\n";
-    const tavrolin::ElementFile file =
-        tavrolin::parse_element_text(text, "COMET.DAT", tavrolin::kObserverRules);
+    const std::string text = tavrolin::io::comet_dat_heading() + "\n" +
+                             tavrolin::io::comet_dat_record(c, c.desig) + "\n";
+    const tavrolin::io::ElementFile file =
+        tavrolin::io::parse_element_text(text, "COMET.DAT", tavrolin::io::kObserverRules);
     fuzz::CHECK(file.refused == 0);
     fuzz::CHECK(file.comets.size() == 1);
     const ORBITELREC &el = file.comets[0].el;
     fuzz::CHECK(c.desig == el.DESIG);
-    const std::string name = c.name.empty() ? c.desig : tavrolin::name_word(c.name);
+    const std::string name = c.name.empty() ? c.desig : tavrolin::io::name_word(c.name);
     // The reader converts a name that is not UTF-8 and cuts at a whole character, so the
     // name is compared where it is ASCII.
     bool ascii = true;

@@ -100,8 +100,8 @@ void SELECT(const std::string &text) {
     const std::string desig = text.substr(0, nl);
     tavrolin::app::ElementSource src;
     src.path = "COMET.DAT";
-    src.file = tavrolin::parse_element_text("D N P e q i N P H n\n" + text.substr(nl + 1),
-                                            "COMET.DAT", tavrolin::kObserverRules);
+    src.file = tavrolin::io::parse_element_text("D N P e q i N P H n\n" + text.substr(nl + 1),
+                                                "COMET.DAT", tavrolin::io::kObserverRules);
     for (size_t k = 0; k < src.file.comets.size(); ++k) src.usable.push_back(k);
     const tavrolin::app::Selection sel = tavrolin::app::select_comet(src, desig);
     if (sel.status != tavrolin::app::Status::ok) return ONELINE(sel.error);

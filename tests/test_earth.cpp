@@ -333,7 +333,8 @@ TEST(Earth, BuiltInTermsWhenTheFileFails) {
     const std::string used = "; the built-in terms are used.\n";
     const Case cases[] = {
         {"absent", false, "",
-         "Cant Open EarthTrm.DAT.\nEARTHTRM.DAT: No such file or directory; the built-in terms are "
+         "Cant Open EarthTrm.DAT.\nEARTHTRM.DAT: No such file or directory (looked for in the "
+         "current folder; TAVROLIN_DATA is not set); the built-in terms are "
          "used.\n"},
         {"empty", true, "", "EARTHTRM.DAT: only 0 of 621 numbers could be read" + used},
         {"300 numbers", true, ShortFile(300),

@@ -391,7 +391,9 @@ TEST(EphemCli, Errors) {
         {"ephem 24P --to ''", 2, nullptr},
         {"ephem", 2, nullptr},
         {"ephem 24P --elements missing.dat", 1,
-         "tavrolin ephem: missing.dat: No such file or directory\n"},
+         "tavrolin ephem: missing.dat: No such file or directory (looked for in the current "
+         "folder; "
+         "TAVROLIN_DATA is not set)\n"},
         // The table must not overwrite the elements it comes from.
         {"ephem 24P -o COMET.DAT", 2,
          "tavrolin ephem: -o must not name the element file (COMET.DAT)\n"},

@@ -273,7 +273,7 @@ TEST(Hostile, InputsAndFaults) {
         // The catalogue.
         {"no MESSIER.DAT with encounters",
          {{"COMET.DAT", kHeading + kAlpha}}, "2026.0101 2 1 y 1\n",
-         1, "Cant open MESSIER.DAT. \nMESSIER.DAT: No such file or directory.\n",
+         1, "Cant open MESSIER.DAT. \nMESSIER.DAT: No such file or directory (looked for in the current folder; TAVROLIN_DATA is not set).\n",
          false, false, 0, 0},
         {"MESSIER.DAT with NUL bytes",
          {{"COMET.DAT", kHeading + kAlpha}, {"MESSIER.DAT", std::string("M1 5 34.5 22 1\0", 15)}},
@@ -467,7 +467,8 @@ TEST(Hostile, OldReportSurvivesAFailedRun) {
         {"no COMET.DAT",
          {{"COMETOUT.TXT", old}},
          "2026.0101 2 1 n\n",
-         "Cant open COMET.DAT. \nCOMET.DAT: No such file or directory.\n"},
+         "Cant open COMET.DAT. \nCOMET.DAT: No such file or directory (looked for in the current "
+         "folder; TAVROLIN_DATA is not set).\n"},
         {"no usable comet",
          {{"COMETOUT.TXT", old}, {"COMET.DAT", kHeading}},
          "2026.0101 2 1 n\n",
@@ -475,7 +476,8 @@ TEST(Hostile, OldReportSurvivesAFailedRun) {
         {"no MESSIER.DAT",
          {{"COMETOUT.TXT", old}, {"COMET.DAT", kHeading + kAlpha}},
          "2026.0101 2 1 y 5\n",
-         "Cant open MESSIER.DAT. \nMESSIER.DAT: No such file or directory.\n"},
+         "Cant open MESSIER.DAT. \nMESSIER.DAT: No such file or directory (looked for in the "
+         "current folder; TAVROLIN_DATA is not set).\n"},
         {"standard input ends",
          {{"COMETOUT.TXT", old}, {"COMET.DAT", kHeading + kAlpha}},
          "2026.0101 2\n",

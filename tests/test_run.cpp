@@ -249,21 +249,24 @@ TEST(Run, MissingFiles) {
          {},
          "2026.0101 2 1 n\n",
          1,
-         "Cant open COMET.DAT. \nCOMET.DAT: No such file or directory.\n",
+         "Cant open COMET.DAT. \nCOMET.DAT: No such file or directory (looked for in the current "
+         "folder; TAVROLIN_DATA is not set).\n",
          false,
          false},
         {"no MESSIER.DAT with encounters",
          {{"COMET.DAT", kHeading + kAlpha}},
          "2026.0101 2 1 y 5\n",
          1,
-         "Cant open MESSIER.DAT. \nMESSIER.DAT: No such file or directory.\n",
+         "Cant open MESSIER.DAT. \nMESSIER.DAT: No such file or directory (looked for in the "
+         "current folder; TAVROLIN_DATA is not set).\n",
          false,
          false},
         {"no EARTHTRM.DAT",
          {{"COMET.DAT", kHeading + kAlpha}, {"EARTHTRM.DAT", ""}},
          "2026.0101 2 1 n\n",
          0,
-         "Cant Open EarthTrm.DAT.\nEARTHTRM.DAT: No such file or directory; the built-in terms "
+         "Cant Open EarthTrm.DAT.\nEARTHTRM.DAT: No such file or directory (looked for in the "
+         "current folder; TAVROLIN_DATA is not set); the built-in terms "
          "are used.\n",
          true,
          true},

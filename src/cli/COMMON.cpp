@@ -322,8 +322,7 @@ bool same_file(const std::string &a, const std::string &b) {
 
 std::string data_file_message(const std::string &message) {
     if (message.find(std::strerror(ENOENT)) == std::string::npos) return message;
-    return message + " (looked for in the current folder, in $TAVROLIN_DATA and in " +
-           io::installed_data_dir() + ")";
+    return message + " (looked for in " + io::data_search_places() + ")";
 }
 
 int usage_error(const std::string &sub, const std::string &message) {

@@ -13,6 +13,7 @@
 #include "numbers.h"
 #include "CARRY.h"
 #include "COMMANDS.h"
+#include "DATAPATH.h"
 #include "ELEMFILE.h"
 #include "ELEMWRITE.h"
 #include "PAR.h"
@@ -69,7 +70,8 @@ int run_advance(const AdvanceArgs &a, CLI::App *app, const GlobalOptions &global
     io::ElementFile file;
     std::string reason;
     if (!io::read_element_file(path, name.c_str(), &file, &reason, nullptr, kAdvanceRules))
-        return failure(sub, "cannot read " + name + ": " + reason);
+        return failure(sub, "cannot read " + name + ": " +
+                                (a.file.empty() ? io::data_file_reason(name, reason) : reason));
     if (file.not_text) return failure(sub, name + " is not a text file (it holds NUL bytes)");
     if (!file.epoch_problem.empty()) return failure(sub, name + ": " + file.epoch_problem);
     if (!file.has_epoch)

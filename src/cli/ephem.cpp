@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "COMMANDS.h"
+#include "DATAPATH.h"
 #include "ELEMFILE.h"
 #include "EPHEM.h"
 #include "EPHEMOUT.h"
@@ -84,7 +85,7 @@ int run_ephem(const EphemArgs &a) {
     io::ElementFile file;
     std::string reason;
     if (!io::read_element_file(path, path.c_str(), &file, &reason, nullptr, io::kObserverRules))
-        return failure(sub, path + ": " + reason);
+        return failure(sub, path + ": " + io::data_file_reason(a.elements, reason));
     if (file.not_text) return failure(sub, path + ": not a text file");
     for (const io::ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);
     if (!file.epoch_problem.empty()) std::fprintf(stderr, "%s\n", file.epoch_problem.c_str());

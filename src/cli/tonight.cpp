@@ -18,6 +18,7 @@
 
 #include "numbers.h"
 #include "COMMANDS.h"
+#include "DATAPATH.h"
 #include "ELEMFILE.h"
 #include "EPOCHNOTE.h"
 #include "NIGHT.h"
@@ -75,7 +76,7 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
     io::ElementFile file;
     std::string reason;
     if (!io::read_element_file(path, path.c_str(), &file, &reason, nullptr, io::kObserverRules))
-        return failure(sub, path + ": " + reason);
+        return failure(sub, path + ": " + io::data_file_reason(a.elements, reason));
     for (const io::ElementMessage &m : file.messages) std::fputs(m.text.c_str(), stderr);
     if (file.not_text) return STATUS_FAILURE;
     if (!file.epoch_problem.empty())

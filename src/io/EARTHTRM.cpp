@@ -54,7 +54,7 @@ void READEARTHTERMS() {
         const int err = errno != 0 ? errno : ENOENT;
         std::fputs("Cant Open EarthTrm.DAT.\n", stderr);
         std::fprintf(stderr, "EARTHTRM.DAT: %s; the built-in terms are used.\n",
-                     std::strerror(err));
+                     tavrolin::io::data_file_reason("EARTHTRM.DAT", std::strerror(err)).c_str());
         return;
     }
     int numbers = 0;

@@ -21,7 +21,8 @@ bool LOADNSDATA() {
     if (!tavrolin::io::read_text_file(tavrolin::io::find_data_file("MESSIER.DAT"), FILELIMIT, &text,
                                       &reason, &notopened)) {
         std::fputs(notopened ? "Cant open MESSIER.DAT. \n" : "Cant read MESSIER.DAT. \n", stderr);
-        tavrolin::io::say_reason("MESSIER.DAT", reason);
+        tavrolin::io::say_reason("MESSIER.DAT",
+                                 tavrolin::io::data_file_reason("MESSIER.DAT", reason));
         return false;
     }
     const tavrolin::io::DeepSkyFile file =

@@ -44,7 +44,7 @@ bool LOADELEMENTS() {
     if (!tavrolin::io::read_element_file(tavrolin::io::find_data_file("COMET.DAT"), "COMET.DAT",
                                          &ELEMENTS, &reason, &notopened)) {
         std::fputs(notopened ? "Cant open COMET.DAT. \n" : "Cant read COMET.DAT. \n", stderr);
-        tavrolin::io::say_reason("COMET.DAT", reason);
+        tavrolin::io::say_reason("COMET.DAT", tavrolin::io::data_file_reason("COMET.DAT", reason));
         return false;
     }
     ROWLIMITS.assign(ELEMENTS.comets.size(), INT_MAX);

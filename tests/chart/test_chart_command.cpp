@@ -321,22 +321,15 @@ TEST(ChartCommand, FailuresSayWhy) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tavrolin chart: STARS.BIN: not a star file (no TVSTARS1 heading)\n");
     EXPECT_EQ(Shell(s, "test -e c.svg"), 1);
-    // No star file anywhere: the message says where it was looked for (unless this machine
-    // has the data installed, where the chart is then drawn).
+    // No star file anywhere: the message says where it was looked for (the tests look in the
+    // current folder and $TAVROLIN_DATA only, see tests/testenv.cpp).
     Scratch bare({{"COMET.DAT", SHIPPED("COMET.DAT")}});
     const std::string none = "cd '" + bare.dir() + "' && TAVROLIN_DATA= " + TAVROLIN_EXE +
                              " chart 24P -o c.svg 2>none.txt";
-    if (Shell(bare,
-              "test -e /usr/local/share/tavrolin/STARS.BIN -o -e /usr/share/tavrolin/STARS.BIN") !=
-        0) {
-        EXPECT_EQ(Shell(bare, none), 1);
-        const std::string err = READFILE(bare.dir() + "/none.txt");
-        EXPECT_EQ(err.rfind("tavrolin chart: STARS.BIN: No such file or directory (looked for in "
-                            "the current folder, in $TAVROLIN_DATA and in ",
-                            0),
-                  0u)
-            << err;
-    }
+    EXPECT_EQ(Shell(bare, none), 1);
+    EXPECT_EQ(READFILE(bare.dir() + "/none.txt"),
+              "tavrolin chart: STARS.BIN: No such file or directory (looked for in the current "
+              "folder; TAVROLIN_DATA is not set)\n");
 }
 
 }  // namespace

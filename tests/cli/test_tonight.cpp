@@ -280,7 +280,9 @@ TEST(TonightCli, FileProblemsNameTheFileAndLine) {
     Ran r = f.run(std::string(kNight) + " --elements NOSUCH.DAT");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tavrolin tonight: NOSUCH.DAT: No such file or directory\n");
+    EXPECT_EQ(r.err,
+              "tavrolin tonight: NOSUCH.DAT: No such file or directory (looked for in the current "
+              "folder; TAVROLIN_DATA is not set)\n");
 
     r = f.run(std::string(kNight) + " --elements EMPTY.DAT");
     EXPECT_EQ(r.status, 1);

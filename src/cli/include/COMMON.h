@@ -99,8 +99,7 @@ void add_site_option(CLI::App *app, std::string *site);      // --site LAT,LON[,
 void add_format_option(CLI::App *app, Format *format);       // --format text|csv|json
 
 // The element file's path to open: the value of --elements as given when it names a folder
-// or a path with a '/', else found by find_data_file (current folder, $TAVROLIN_DATA, the
-// installed data).
+// or a path with a '/', else found by find_data_file (the data search path, DATAPATH.h).
 std::string elements_path(const std::string &option);
 
 // True when the two names lead to one file: both exist and are the same file (device and
@@ -109,8 +108,8 @@ std::string elements_path(const std::string &option);
 bool same_file(const std::string &a, const std::string &b);
 
 // A message about a shipped data file that could not be read, with the places it was looked
-// for when the file was not found ("No such file or directory" in the message): the current
-// folder, $TAVROLIN_DATA and the installed data folder.
+// for when the file was not found ("No such file or directory" in the message): every place
+// of the data search path (data_search_places, DATAPATH.h).
 std::string data_file_message(const std::string &message);
 
 // Writes "tavrolin SUB: message" as one line on standard error and returns STATUS_USAGE or

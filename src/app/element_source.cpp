@@ -85,8 +85,7 @@ std::string element_path(const std::string &given, bool search) {
 
 std::string data_file_message(const std::string &message) {
     if (message.find(std::strerror(ENOENT)) == std::string::npos) return message;
-    return message + " (looked for in the current folder, in $TAVROLIN_DATA and in " +
-           io::installed_data_dir() + ")";
+    return message + " (looked for in " + io::data_search_places() + ")";
 }
 
 ElementSource read_elements(const ElementRequest &req) {
@@ -97,7 +96,8 @@ ElementSource read_elements(const ElementRequest &req) {
     if (!io::read_element_file(src.path, src.path.c_str(), &src.file, &reason, nullptr,
                                req.rules)) {
         src.status = Status::failure;
-        src.error = data_file_message("cannot read " + src.path + ": " + reason);
+        src.error = "cannot read " + src.path + ": " +
+                    (req.search ? io::data_file_reason(req.given, reason) : reason);
         return src;
     }
     if (src.file.not_text) {

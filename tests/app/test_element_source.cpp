@@ -143,17 +143,21 @@ TEST(ElementSource, EpochRange) {
     EXPECT_FALSE(src.epoch_jd.has_value());
 }
 
-// A file that cannot be found names the places it was looked for.
+// A file that cannot be found names the places it was looked for when it was searched (the
+// tests search the current folder and $TAVROLIN_DATA only, tests/testenv.cpp); a path is
+// named as given.
 TEST(ElementSource, MissingFile) {
     ElementRequest req;
     req.given = "/nonexistent/COMET.DAT";
-    const ElementSource src = read_elements(req);
+    ElementSource src = read_elements(req);
     EXPECT_EQ(src.status, Status::failure);
-    EXPECT_EQ(src.error.rfind("cannot read /nonexistent/COMET.DAT: No such file or directory "
-                              "(looked for in the current folder, in $TAVROLIN_DATA and in ",
-                              0),
-              0u)
-        << src.error;
+    EXPECT_EQ(src.error, "cannot read /nonexistent/COMET.DAT: No such file or directory");
+    req.given = "NOSUCH.DAT";
+    src = read_elements(req);
+    EXPECT_EQ(src.status, Status::failure);
+    EXPECT_EQ(src.error,
+              "cannot read NOSUCH.DAT: No such file or directory (looked for in the current "
+              "folder; TAVROLIN_DATA is not set)");
 }
 
 // Selection: designation before name, either in any case; each failure worded once.

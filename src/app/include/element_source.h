@@ -30,8 +30,8 @@ constexpr double kEndEpochJd = 5373484.5;
 
 // What to read.
 //   given       the file as the user named it (--elements or an argument)
-//   search      true: a name without '/' is looked for in the current folder, $TAVROLIN_DATA
-//               and the installed data folder (find_data_file); false: the path as given
+//   search      true: a name without '/' is looked for on the data search path
+//               (find_data_file, DATAPATH.h); false: the path as given
 //   need_epoch  the command needs the heading's epoch: a heading without one, or with one that
 //               is unreadable or out of range, is a failure rather than a note
 //   epoch_first_jd, epoch_end_jd  the epochs taken, first_jd <= epoch < end_jd (Julian dates)
@@ -70,7 +70,8 @@ struct ElementRequest {
 //   status    ok; or failure with error set: the file could not be read, holds NUL bytes, holds
 //             no usable comet, or (need_epoch) names no usable epoch
 //   error     one line without line end, e.g. "cannot read COMET.DAT: No such file or
-//             directory (looked for in the current folder, in $TAVROLIN_DATA and in ...)",
+//             directory (looked for in the current folder, ...)" (the places only for a name
+//             that was searched),
 //             "BIN.DAT is not a text file (it holds NUL bytes); no comet is read from it",
 //             "EMPTY.DAT holds no comet that can be used"
 struct ElementSource {
@@ -123,8 +124,8 @@ struct Selection {
 Selection select_comet(const ElementSource &source, const std::string &desig);
 
 // A message about a shipped data file that could not be read, with the places it was looked
-// for when the file was not found ("No such file or directory" in the message): the current
-// folder, $TAVROLIN_DATA and the installed data folder.
+// for when the file was not found ("No such file or directory" in the message): every place
+// of the data search path (data_search_places, DATAPATH.h).
 std::string data_file_message(const std::string &message);
 
 }  // namespace tavrolin::app

@@ -64,7 +64,8 @@ tsan: deps-test
 # x 365 days with encounters, on one thread and on every core, its report checked against the
 # recorded checksum at several thread counts; then 4x the comets, 10x the days, and PyEphem;
 # every MPC comet of that list carried four years with the planets' pull, on one core;
-# one comet's ephemeris over a year at 10-minute steps (rows, writers, the program).
+# one comet's ephemeris over a year at 10-minute steps (rows, writers, the program); the star
+# file's reading and field queries.
 bench: deps-bench
 	@test -f /usr/share/kstars/cometels.json.gz || \
 		{ echo "make bench needs the comet list of Debian's kstars-data: apt-get install -y kstars-data"; exit 1; }
@@ -78,6 +79,8 @@ bench: deps-bench
 	cmake --build build-bench -j $(JOBS) --target bench_ephem
 	build-bench/bench_ephem
 	bench/ephemyear.sh build-bench
+	cmake --build build-bench -j $(JOBS) --target bench_stars
+	build-bench/bench_stars
 
 SOURCES = $(shell find src tests tools bench -name '*.cpp' -o -name '*.h')
 

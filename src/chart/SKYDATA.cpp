@@ -28,61 +28,17 @@ bool read_file(const std::string &path, std::string *bytes, std::string *error) 
     return true;
 }
 
-namespace {
-const char MAGIC[8] = {'T', 'V', 'S', 'T', 'A', 'R', 'S', '1'};
-const double FULL = 16777216.0;  // 2^24
-
-uint32_t u24(const unsigned char *p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-}
-}  // namespace
-
 bool decode_stars(const std::string &bytes, std::vector<Star> *stars, std::string *error) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), MAGIC, 8) != 0) {
-        *error = "not a star file (no TVSTARS1 heading)";
-        return false;
-    }
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const uint64_t n =
-        uint32_t(p[8]) | uint32_t(p[9]) << 8 | uint32_t(p[10]) << 16 | uint32_t(p[11]) << 24;
-    if (n * 8 != bytes.size() - 12) {
-        *error = "the heading counts " + std::to_string(n) + " stars but the file holds " +
-                 std::to_string(bytes.size() - 12) + " bytes of records (" + std::to_string(n * 8) +
-                 " expected)";
-        return false;
-    }
-    stars->clear();
-    stars->reserve(n);
-    uint32_t last_dec = 0;
-    for (uint64_t k = 0; k < n; ++k) {
-        const unsigned char *r = p + 12 + 8 * k;
-        const uint32_t ra = u24(r), dec = u24(r + 3);
-        if (dec < last_dec) {
-            *error = "star " + std::to_string(k + 1) + " is out of declination order";
-            return false;
-        }
-        last_dec = dec;
-        const auto mag = static_cast<int16_t>(uint16_t(r[6]) | uint16_t(r[7]) << 8);
-        if (mag < -200 || mag > 1050) {
-            *error = "star " + std::to_string(k + 1) + " has the magnitude " +
-                     std::to_string(mag / 100) + "." + std::to_string(std::abs(mag % 100) / 10) +
-                     std::to_string(std::abs(mag % 10)) + ", outside -2 to 10.5";
-            return false;
-        }
-        stars->push_back({static_cast<float>(ra * (360.0 / FULL)),
-                          static_cast<float>(dec * (180.0 / FULL) - 90.0),
-                          static_cast<float>(mag / 100.0)});
-    }
+    chart::StarCatalogue catalogue;
+    if (!catalogue.decode(bytes, error)) return false;
+    *stars = catalogue.all_stars();
     return true;
 }
 
 bool load_stars(const std::string &path, std::vector<Star> *stars, std::string *error) {
-    std::string bytes;
-    if (!read_file(path, &bytes, error)) return false;
-    if (!decode_stars(bytes, stars, error)) {
-        *error = path + ": " + *error;
-        return false;
-    }
+    chart::StarCatalogue catalogue;
+    if (!catalogue.load(path, error)) return false;
+    *stars = catalogue.all_stars();
     return true;
 }
 
@@ -364,18 +320,224 @@ bool parse_milky_way(const std::string &text, MilkyWay *out, std::string *error)
 
 // --- The star catalogue ----------------------------------------------------------------------
 
+namespace {
+
+const char STAR_MAGIC[8] = {'T', 'V', 'S', 'T', 'A', 'R', 'S', '2'};
+const size_t HEADING = 32, RECORD = 9;
+const uint32_t FULL = 1u << 24;  // the codes of R.A. and Dec.
+const double CODE_DEG_RA = 360.0 / FULL, CODE_DEG_DEC = 180.0 / FULL;
+const int MAG_LO = -2000, MAG_HI = 10500;  // thousandths
+const unsigned BV_NONE = 255, BV_HI = 200;
+const size_t MAX_LABEL = 16;
+
+uint32_t u32(const unsigned char *p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint32_t u24(const unsigned char *p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+}
+
+// One record's fields.
+struct Code {
+    uint32_t ra = 0, dec = 0;
+    int mag = 0;
+    unsigned bv = 0;
+};
+Code code_at(const unsigned char *r) {
+    Code c;
+    c.ra = u24(r);
+    c.dec = u24(r + 3);
+    c.mag = static_cast<int16_t>(uint16_t(r[6]) | uint16_t(r[7]) << 8);
+    c.bv = r[8];
+    return c;
+}
+
+// The lower code of part k of n equal parts of the circle or the declinations.
+uint32_t part_lo(uint64_t k, uint64_t n) {
+    return static_cast<uint32_t>(k * FULL / n);
+}
+
+std::string thousandths(int v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v / 1000.0);
+    return buf;
+}
+
+// Whether text is UTF-8 without control characters.
+bool clean_utf8(const std::string &text) {
+    for (size_t k = 0; k < text.size();) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        size_t n = 0;
+        if (c < 0x20 || c == 0x7F) return false;
+        if (c < 0x80)
+            n = 1;
+        else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
+            n = 2;
+        else if ((c & 0xF0) == 0xE0)
+            n = 3;
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
+            n = 4;
+        else
+            return false;
+        if (k + n > text.size()) return false;
+        for (size_t j = 1; j < n; ++j)
+            if ((static_cast<unsigned char>(text[k + j]) & 0xC0) != 0x80) return false;
+        k += n;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool StarCatalogue::decode(const std::string &bytes, std::string *error) {
-    std::vector<Star> stars;
-    if (!decode_stars(bytes, &stars, error)) return false;
-    stars_ = std::move(stars);
-    faint_ = 0;
-    for (const Star &s : stars_) faint_ = std::max(faint_, double(s.mag));
+    *this = StarCatalogue();
+    if (bytes.size() < HEADING || std::memcmp(bytes.data(), STAR_MAGIC, 8) != 0) {
+        *error = bytes.compare(0, 8, "TVSTARS1") == 0
+                     ? "a star file of an older layout (TVSTARS1); this program reads TVSTARS2"
+                     : "not a star file (no TVSTARS2 heading)";
+        return false;
+    }
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const uint64_t n = u32(p + 8), nb = u32(p + 12), nc = u32(p + 16), nl = u32(p + 20),
+                   nt = u32(p + 24);
+    // Counts a file within the reader's limit can hold, so that the sums below cannot wrap.
+    if (nb < 1 || nb > 10000 || nc < nb || nc > 10000000 || n > 100000000 || nl > n ||
+        nt > (uint64_t(1) << 30) || nt < nl * 6 || nt > nl * (5 + MAX_LABEL)) {
+        *error = "the heading's counts are out of range (" + std::to_string(n) + " stars, " +
+                 std::to_string(nb) + " bands, " + std::to_string(nc) + " cells, " +
+                 std::to_string(nl) + " labels in " + std::to_string(nt) + " bytes)";
+        return false;
+    }
+    const uint64_t index_end = HEADING + 4 * nb + 4 * nc;
+    const uint64_t records_end = index_end + RECORD * n;
+    const uint64_t expected = records_end + nt;
+    const uint64_t size = bytes.size();
+    if (size < expected) {
+        const uint64_t held = size > index_end ? std::min(size - index_end, RECORD * n) : 0;
+        if (held < RECORD * n)
+            *error = "the heading counts " + std::to_string(n) + " stars (" +
+                     std::to_string(RECORD * n) + " bytes of records) but the file holds " +
+                     std::to_string(held) + " bytes of records: it is cut short";
+        else
+            *error = "the file ends within its label table (" + std::to_string(size - records_end) +
+                     " of " + std::to_string(nt) + " bytes): it is cut short";
+        return false;
+    }
+    if (size > expected) {
+        *error = "the file holds " + std::to_string(size) + " bytes, " +
+                 std::to_string(size - expected) + " more than its heading counts (" +
+                 std::to_string(expected) + "): doubled, or joined to something else";
+        return false;
+    }
+    const uint32_t crc = io::crc32(p + HEADING, size - HEADING, io::crc32(p, 28));
+    if (crc != u32(p + 28)) {
+        *error = "the checksum does not match the file's bytes: the file is corrupt";
+        return false;
+    }
+
+    // The bands and cells.
+    bands_.resize(nb);
+    uint64_t cells = 0;
+    for (uint64_t b = 0; b < nb; ++b) {
+        const uint32_t k = u32(p + HEADING + 4 * b);
+        if (k < 1 || cells + k > nc) {
+            *error = "band " + std::to_string(b + 1) + " has " + std::to_string(k) +
+                     " cells: the bands' cells must be 1 or more and add up to " +
+                     std::to_string(nc);
+            return false;
+        }
+        bands_[b].dec_lo = part_lo(b, nb);
+        bands_[b].dec_hi = part_lo(b + 1, nb);
+        bands_[b].first_cell = static_cast<uint32_t>(cells);
+        bands_[b].cells = k;
+        cells += k;
+    }
+    if (cells != nc) {
+        *error = "the bands hold " + std::to_string(cells) + " cells, the heading counts " +
+                 std::to_string(nc);
+        return false;
+    }
+    cell_first_.resize(nc + 1);
+    for (uint64_t c = 0; c < nc; ++c) {
+        cell_first_[c] = u32(p + HEADING + 4 * nb + 4 * c);
+        if ((c == 0 && cell_first_[c] != 0) || (c > 0 && cell_first_[c] < cell_first_[c - 1]) ||
+            cell_first_[c] > n) {
+            *error = "cell " + std::to_string(c + 1) + " begins at record " +
+                     std::to_string(cell_first_[c]) +
+                     ": the cells must begin at 0 and follow each other up to " + std::to_string(n);
+            return false;
+        }
+    }
+    cell_first_[nc] = static_cast<uint32_t>(n);
+
+    // Every record: inside its cell, brightest first within the cell, values in range.
+    int faint = MAG_LO;
+    for (const Band &band : bands_)
+        for (uint32_t k = 0; k < band.cells; ++k) {
+            const uint32_t cell = band.first_cell + k;
+            const uint32_t ra_lo = part_lo(k, band.cells), ra_hi = part_lo(k + 1, band.cells);
+            int last = MAG_LO;
+            for (uint32_t i = cell_first_[cell]; i < cell_first_[cell + 1]; ++i) {
+                const Code c = code_at(p + index_end + RECORD * uint64_t(i));
+                std::string fault;
+                if (c.mag < MAG_LO || c.mag > MAG_HI)
+                    fault = "the magnitude " + thousandths(c.mag) + " is outside -2 to 10.5";
+                else if (c.mag < last)
+                    fault = "it is brighter than the star before it in its cell";
+                else if (c.dec < band.dec_lo || c.dec >= band.dec_hi || c.ra < ra_lo ||
+                         c.ra >= ra_hi)
+                    fault = "its place is outside its cell";
+                else if (c.bv > BV_HI && c.bv != BV_NONE)
+                    fault = "its colour code " + std::to_string(c.bv) + " is above 200";
+                if (!fault.empty()) {
+                    *error = "star " + std::to_string(i + 1) + ": " + fault;
+                    return false;
+                }
+                last = c.mag;
+                faint = std::max(faint, c.mag);
+            }
+        }
+
+    // The labels.
+    labels_.reserve(nl);
+    uint64_t at = records_end;
+    for (uint64_t k = 0; k < nl; ++k) {
+        const uint32_t i = at + 5 <= size ? u32(p + at) : 0;
+        const size_t len = at + 5 <= size ? p[at + 4] : 0;
+        if (at + 5 + len > size || len < 1 || len > MAX_LABEL || i >= n ||
+            (!labels_.empty() && i <= labels_.back().first)) {
+            *error = "label " + std::to_string(k + 1) +
+                     " is not a star's index (ascending) and 1 to 16 bytes";
+            return false;
+        }
+        std::string text(bytes, at + 5, len);
+        if (!clean_utf8(text)) {
+            *error = "label " + std::to_string(k + 1) + " is not UTF-8 text";
+            return false;
+        }
+        labels_.emplace_back(i, std::move(text));
+        at += 5 + len;
+    }
+    if (at != size) {
+        *error = "the label table holds " + std::to_string(at - records_end) +
+                 " bytes, the heading counts " + std::to_string(nt);
+        return false;
+    }
+    bytes_ = bytes;
+    records_at_ = index_end;
+    count_ = n;
+    faint_ = n > 0 ? faint / 1000.0 : 0;
     return true;
 }
 
 bool StarCatalogue::load(const std::string &path, std::string *error) {
-    std::string bytes;
-    if (!read_file(path, &bytes, error)) return false;
+    std::string bytes, reason;
+    // The shipped file is about 5 MiB; 64 MiB leaves room for a denser one and no more.
+    if (!io::read_binary_file(path, DATA_LIMIT, &bytes, &reason)) {
+        *this = StarCatalogue();
+        *error = path + ": " + reason;
+        return false;
+    }
     if (!decode(bytes, error)) {
         *error = path + ": " + *error;
         return false;
@@ -384,82 +546,164 @@ bool StarCatalogue::load(const std::string &path, std::string *error) {
 }
 
 size_t StarCatalogue::size() const {
-    return stars_.size();
+    return count_;
 }
 
 double StarCatalogue::faint_limit() const {
     return faint_;
 }
 
-namespace {
-
-FieldStar field_star(const Star &s) {
-    FieldStar f;
-    f.ra_deg = s.ra_deg;
-    f.dec_deg = s.dec_deg;
-    f.mag = s.mag;
-    return f;
+std::vector<Star> StarCatalogue::all_stars() const {
+    std::vector<Star> out;
+    out.reserve(count_);
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes_.data()) + records_at_;
+    for (size_t i = 0; i < count_; ++i) {
+        const Code c = code_at(p + RECORD * i);
+        out.push_back({static_cast<float>(c.ra * CODE_DEG_RA),
+                       static_cast<float>(c.dec * CODE_DEG_DEC - 90.0),
+                       static_cast<float>(c.mag / 1000.0)});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Star &a, const Star &b) { return a.dec_deg < b.dec_deg; });
+    return out;
 }
 
-void brightest_first(std::vector<FieldStar> *v) {
-    std::sort(v->begin(), v->end(), [](const FieldStar &a, const FieldStar &b) {
-        if (a.mag != b.mag) return a.mag < b.mag;
-        if (a.ra_deg != b.ra_deg) return a.ra_deg < b.ra_deg;
-        return a.dec_deg < b.dec_deg;
+namespace {
+
+// A star found, before it is sorted and given its label.
+struct Found {
+    Code code;
+    uint32_t index = 0;
+};
+
+std::vector<FieldStar> field_stars(std::vector<Found> *found,
+                                   const std::vector<std::pair<uint32_t, std::string>> &labels) {
+    std::sort(found->begin(), found->end(), [](const Found &a, const Found &b) {
+        if (a.code.mag != b.code.mag) return a.code.mag < b.code.mag;
+        if (a.code.ra != b.code.ra) return a.code.ra < b.code.ra;
+        return a.code.dec < b.code.dec;
     });
+    std::vector<FieldStar> out(found->size());
+    for (size_t k = 0; k < found->size(); ++k) {
+        const Found &f = (*found)[k];
+        FieldStar &s = out[k];
+        s.ra_deg = f.code.ra * CODE_DEG_RA;
+        s.dec_deg = f.code.dec * CODE_DEG_DEC - 90.0;
+        s.mag = f.code.mag / 1000.0;
+        s.has_bv = f.code.bv != BV_NONE;
+        s.bv = s.has_bv ? f.code.bv / 50.0 - 0.5 : 0;
+        const auto it = std::lower_bound(
+            labels.begin(), labels.end(), f.index,
+            [](const std::pair<uint32_t, std::string> &l, uint32_t i) { return l.first < i; });
+        if (it != labels.end() && it->first == f.index) s.label = it->second;
+    }
+    return out;
+}
+
+// The magnitude limit as a code: the stars with code <= the result are taken.
+int mag_code_limit(double mag_limit) {
+    if (mag_limit >= MAG_HI / 1000.0) return MAG_HI;
+    if (mag_limit < MAG_LO / 1000.0) return MAG_LO - 1;
+    // The file's magnitudes are whole thousandths: a limit between two of them takes the
+    // lower; the small lift keeps a limit typed as 9.5 at 9500.
+    return static_cast<int>(std::floor(mag_limit * 1000.0 + 1e-6));
 }
 
 }  // namespace
 
+// The walk over the cells that meet a range of declination codes and, in each band, a range
+// of R.A. (from_deg going east over span_deg; span 360 or more is the whole band), handing
+// each record of V at or below the limit to take(code, index).
+template <class Take>
+void walk_cells(const std::string &bytes, size_t records_at,
+                const std::vector<StarCatalogue::Band> &bands,
+                const std::vector<uint32_t> &cell_first, double dec_lo_deg, double dec_hi_deg,
+                double from_deg, double span_deg, int mag_limit, Take take) {
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data()) + records_at;
+    const double lo = (dec_lo_deg + 90.0) / CODE_DEG_DEC, hi = (dec_hi_deg + 90.0) / CODE_DEG_DEC;
+    for (const StarCatalogue::Band &band : bands) {
+        if (band.dec_hi <= lo - 1 || band.dec_lo > hi + 1) continue;
+        auto take_cell = [&](uint32_t k) {
+            const uint32_t cell = band.first_cell + k;
+            for (uint32_t i = cell_first[cell]; i < cell_first[cell + 1]; ++i) {
+                const Code c = code_at(p + RECORD * uint64_t(i));
+                if (c.mag > mag_limit) break;  // brightest first within a cell
+                take(c, i);
+            }
+        };
+        if (span_deg >= 360) {
+            for (uint32_t k = 0; k < band.cells; ++k) take_cell(k);
+            continue;
+        }
+        // The cells from the one holding from_deg, eastwards, until past from + span.
+        const double width = 360.0 / band.cells;
+        auto k0 = static_cast<uint32_t>(std::floor(from_deg / width));
+        if (k0 >= band.cells) k0 = band.cells - 1;
+        const auto n = static_cast<uint32_t>(std::ceil(span_deg / width)) + 2;
+        for (uint32_t j = 0; j < std::min(n, band.cells); ++j) {
+            // One cell before the first, for a place on the edge of two cells.
+            take_cell((k0 + band.cells - 1 + j) % band.cells);
+        }
+    }
+}
+
 std::vector<FieldStar> stars_in_circle(const StarCatalogue &catalogue, double ra_deg,
                                        double dec_deg, double radius_deg, double mag_limit) {
-    std::vector<FieldStar> out;
+    std::vector<Found> found;
     if (!std::isfinite(ra_deg) || !(dec_deg >= -90 && dec_deg <= 90) ||
-        !(radius_deg >= 0 && radius_deg <= 180) || std::isnan(mag_limit))
-        return out;
-    const double d2r = DEGTORAD;
-    const double cos_r = std::cos(radius_deg * d2r);
-    const double sd = std::sin(dec_deg * d2r), cd = std::cos(dec_deg * d2r);
-    size_t first = 0, last = 0;
-    stars_in_dec_band(catalogue.stars_, dec_deg - radius_deg - 1e-6, dec_deg + radius_deg + 1e-6,
-                      &first, &last);
-    for (size_t k = first; k < last; ++k) {
-        const Star &s = catalogue.stars_[k];
-        if (!(s.mag <= mag_limit)) continue;
-        const double c = sd * std::sin(s.dec_deg * d2r) +
-                         cd * std::cos(s.dec_deg * d2r) * std::cos((s.ra_deg - ra_deg) * d2r);
-        if (c >= cos_r) out.push_back(field_star(s));
+        !(radius_deg >= 0 && radius_deg <= 180) || std::isnan(mag_limit) || catalogue.count_ == 0)
+        return {};
+    const double ra0 = std::fmod(std::fmod(ra_deg, 360.0) + 360.0, 360.0);
+    const double cos_r = std::cos(radius_deg * DEGTORAD);
+    const double cd = std::cos(dec_deg * DEGTORAD), sd = std::sin(dec_deg * DEGTORAD);
+    const double cx = cd * std::cos(ra0 * DEGTORAD), cy = cd * std::sin(ra0 * DEGTORAD);
+    // The cap's reach in R.A.: all of it when it holds a pole, else asin(sin r / cos dec).
+    double from = 0, span = 360;
+    if (radius_deg < 90 && std::fabs(dec_deg) + radius_deg < 89.999) {
+        const double half =
+            std::asin(std::min(1.0, std::sin(radius_deg * DEGTORAD) / cd)) * RADTODEG;
+        from = std::fmod(ra0 - half - 1e-6 + 360.0, 360.0);
+        span = 2 * half + 2e-6;
     }
-    brightest_first(&out);
-    return out;
+    walk_cells(catalogue.bytes_, catalogue.records_at_, catalogue.bands_, catalogue.cell_first_,
+               dec_deg - radius_deg - 1e-6, dec_deg + radius_deg + 1e-6, from, span,
+               mag_code_limit(mag_limit), [&](const Code &c, uint32_t i) {
+                   const double ra = c.ra * CODE_DEG_RA * DEGTORAD;
+                   const double dec = (c.dec * CODE_DEG_DEC - 90.0) * DEGTORAD;
+                   const double cdec = std::cos(dec);
+                   const double dot =
+                       cx * cdec * std::cos(ra) + cy * cdec * std::sin(ra) + sd * std::sin(dec);
+                   if (dot >= cos_r) found.push_back({c, i});
+               });
+    return field_stars(&found, catalogue.labels_);
 }
 
 std::vector<FieldStar> stars_in_box(const StarCatalogue &catalogue, double ra_from_deg,
                                     double ra_to_deg, double dec_lo_deg, double dec_hi_deg,
                                     double mag_limit) {
-    std::vector<FieldStar> out;
+    std::vector<Found> found;
     if (!std::isfinite(ra_from_deg) || !std::isfinite(ra_to_deg) ||
         !(dec_lo_deg >= -90 && dec_lo_deg <= 90) || !(dec_hi_deg >= -90 && dec_hi_deg <= 90) ||
-        std::isnan(mag_limit))
-        return out;
+        std::isnan(mag_limit) || catalogue.count_ == 0)
+        return {};
     const bool whole = ra_to_deg - ra_from_deg >= 360 || ra_from_deg == ra_to_deg;
     const double from = std::fmod(std::fmod(ra_from_deg, 360.0) + 360.0, 360.0);
     double span = std::fmod(std::fmod(ra_to_deg, 360.0) + 360.0, 360.0) - from;
     if (span < 0) span += 360;
-    size_t first = 0, last = 0;
-    stars_in_dec_band(catalogue.stars_, dec_lo_deg, dec_hi_deg, &first, &last);
-    for (size_t k = first; k < last; ++k) {
-        const Star &s = catalogue.stars_[k];
-        if (!(s.mag <= mag_limit)) continue;
-        if (!whole) {
-            double d = s.ra_deg - from;
-            if (d < 0) d += 360;
-            if (d > span) continue;
-        }
-        out.push_back(field_star(s));
-    }
-    brightest_first(&out);
-    return out;
+    if (whole) span = 360;
+    walk_cells(catalogue.bytes_, catalogue.records_at_, catalogue.bands_, catalogue.cell_first_,
+               dec_lo_deg, dec_hi_deg, from, span, mag_code_limit(mag_limit),
+               [&](const Code &c, uint32_t i) {
+                   const double dec = c.dec * CODE_DEG_DEC - 90.0;
+                   if (dec < dec_lo_deg || dec > dec_hi_deg) return;
+                   if (!whole) {
+                       double d = c.ra * CODE_DEG_RA - from;
+                       if (d < 0) d += 360;
+                       if (d > span) return;
+                   }
+                   found.push_back({c, i});
+               });
+    return field_stars(&found, catalogue.labels_);
 }
 
 }  // namespace chart
@@ -504,8 +748,8 @@ bool load_sky_data(const SkyFiles &files, SkyData *out, std::string *error) {
 
 bool load_sky_data(const std::string &stars_path, const std::string &constellations_path,
                    const std::string &deepsky_path, SkyData *out, std::string *error) {
-    if (!load_stars(stars_path, &out->stars, error)) return false;
     if (!out->catalogue.load(stars_path, error)) return false;
+    out->stars = out->catalogue.all_stars();
     return load_text(constellations_path, parse_constellations, &out->constellations, error) &&
            load_text(deepsky_path, parse_deepsky, &out->deepsky, error);
 }

@@ -319,7 +319,9 @@ TEST(ChartCommand, FailuresSayWhy) {
     harness::WRITEFILE(s.dir() + "/STARS.BIN", "TVSTARS1\x05");
     const Outcome r = Tavrolin(s, "chart 24P -o c.svg");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tavrolin chart: STARS.BIN: not a star file (no TVSTARS1 heading)\n");
+    EXPECT_EQ(r.err,
+              "tavrolin chart: STARS.BIN: a star file of an older layout (TVSTARS1); this "
+              "program reads TVSTARS2\n");
     EXPECT_EQ(Shell(s, "test -e c.svg"), 1);
     // No star file anywhere: the message says where it was looked for (the tests look in the
     // current folder and $TAVROLIN_DATA only, see tests/testenv.cpp).

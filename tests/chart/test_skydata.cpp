@@ -1,5 +1,5 @@
-// The charts' data files: the star file's decoder and the shipped stars, the constellation
-// and deep-sky readers and the shipped files.
+// The charts' text data files: the constellation and deep-sky readers and the shipped files
+// (the star file has test_starfile.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,102 +19,6 @@ std::string Shipped(const std::string &name) {
     std::string bytes, error;
     EXPECT_TRUE(read_file(std::string(TAVROLIN_DATA_DIR) + "/" + name, &bytes, &error)) << error;
     return bytes;
-}
-
-// One record of the star file's layout.
-std::string Record(uint32_t ra, uint32_t dec, int16_t mag) {
-    std::string r;
-    for (int k = 0; k < 3; ++k) r += static_cast<char>((ra >> (8 * k)) & 0xFF);
-    for (int k = 0; k < 3; ++k) r += static_cast<char>((dec >> (8 * k)) & 0xFF);
-    r += static_cast<char>(static_cast<uint16_t>(mag) & 0xFF);
-    r += static_cast<char>(static_cast<uint16_t>(mag) >> 8);
-    return r;
-}
-
-std::string Heading(uint32_t n) {
-    std::string h = "TVSTARS1";
-    for (int k = 0; k < 4; ++k) h += static_cast<char>((n >> (8 * k)) & 0xFF);
-    return h;
-}
-
-TEST(StarFile, DecodesItsLayout) {
-    // 6h exactly, Dec +0 (the midpoint of the code range), magnitude -1.46; 18h, -45, 8.99.
-    const std::string bytes =
-        Heading(2) + Record(1u << 22, 1u << 22, 899) + Record(1u << 23, 1u << 23, -146);
-    std::vector<Star> stars;
-    std::string error;
-    ASSERT_TRUE(decode_stars(bytes, &stars, &error)) << error;
-    ASSERT_EQ(stars.size(), 2u);
-    EXPECT_FLOAT_EQ(stars[0].ra_deg, 90);
-    EXPECT_FLOAT_EQ(stars[0].dec_deg, -45);
-    EXPECT_FLOAT_EQ(stars[0].mag, 8.99f);
-    EXPECT_FLOAT_EQ(stars[1].ra_deg, 180);
-    EXPECT_FLOAT_EQ(stars[1].dec_deg, 0);
-    EXPECT_FLOAT_EQ(stars[1].mag, -1.46f);
-}
-
-TEST(StarFile, RefusesWhatItCannotUse) {
-    const std::string one = Record(5, 100, 300);
-    const std::map<std::string, std::string> inputs = {
-        {"empty", ""},
-        {"other magic", "TVSTARS2" + Heading(0).substr(8)},
-        {"count too large", Heading(2) + one},
-        {"a cut record", Heading(1) + one.substr(0, 7)},
-        {"out of declination order", Heading(2) + Record(0, 200, 0) + Record(0, 199, 0)},
-    };
-    const std::map<std::string, std::string> messages = {
-        {"empty", "not a star file"},
-        {"other magic", "not a star file"},
-        {"count too large", "counts 2 stars"},
-        {"a cut record", "counts 1 stars"},
-        {"out of declination order", "star 2 is out of declination order"},
-    };
-    for (const auto &in : inputs) {
-        std::vector<Star> stars;
-        std::string error;
-        EXPECT_FALSE(decode_stars(in.second, &stars, &error)) << in.first;
-        EXPECT_NE(error.find(messages.at(in.first)), std::string::npos)
-            << in.first << ": " << error;
-    }
-    std::vector<Star> stars;
-    std::string error;
-    EXPECT_FALSE(load_stars("/nonexistent/STARS.BIN", &stars, &error));
-    EXPECT_EQ(error.rfind("/nonexistent/STARS.BIN: ", 0), 0u) << error;
-}
-
-// The shipped file: every star of kstars-data's list (125,982 to V = 8.99), in declination
-// order, with bright stars where the catalogues put them (J2000.0, epoch 2000.0).
-TEST(StarFile, ShippedStars) {
-    std::vector<Star> stars;
-    std::string error;
-    ASSERT_TRUE(decode_stars(Shipped("STARS.BIN"), &stars, &error)) << error;
-    EXPECT_EQ(stars.size(), 125982u);
-    float faintest = -9;
-    for (const Star &s : stars) faintest = std::max(faintest, s.mag);
-    EXPECT_FLOAT_EQ(faintest, 8.99f);
-    struct Known {
-        const char *name;
-        double ra, dec, mag;
-    };
-    // Hipparcos positions carried to 2000.0 (SIMBAD), V magnitudes of the list.
-    const Known known[] = {
-        {"Sirius", 101.28716, -16.71612, -1.44}, {"Vega", 279.23473, 38.78369, 0.03},
-        {"Polaris", 37.95456, 89.26411, 1.97},   {"61 Cyg A", 316.72475, 38.74942, 5.20},
-        {"Acrux", 186.64957, -63.09909, 0.77},
-    };
-    for (const Known &k : known) {
-        const Star *best = nullptr;
-        double best_sep = 1e9;
-        size_t first, last;
-        stars_in_dec_band(stars, k.dec - 0.1, k.dec + 0.1, &first, &last);
-        for (size_t i = first; i < last; ++i) {
-            const double sep = separation_deg(k.ra, k.dec, stars[i].ra_deg, stars[i].dec_deg);
-            if (sep < best_sep) best_sep = sep, best = &stars[i];
-        }
-        ASSERT_NE(best, nullptr) << k.name;
-        EXPECT_LT(best_sep * 3600, 1.0) << k.name;
-        EXPECT_NEAR(best->mag, k.mag, 0.006) << k.name;
-    }
 }
 
 TEST(StarFile, DeclinationBand) {

@@ -14,13 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
     std::string error;
     std::vector<tavrolin::Star> stars;
-    if (tavrolin::decode_stars(bytes, &stars, &error)) {
-        fuzz::CHECK(stars.size() * 8 + 12 == bytes.size());
+    tavrolin::chart::StarCatalogue catalogue;
+    if (catalogue.decode(bytes, &error)) {
+        stars = catalogue.all_stars();
+        fuzz::CHECK(stars.size() == catalogue.size());
         for (const tavrolin::Star &s : stars)
-            fuzz::CHECK(s.ra_deg >= 0 && s.ra_deg <= 360 && s.dec_deg >= -90 && s.dec_deg <= 90);
+            fuzz::CHECK(s.ra_deg >= 0 && s.ra_deg <= 360 && s.dec_deg >= -90 && s.dec_deg <= 90 &&
+                        s.mag >= -2 && s.mag <= 10.5);
+        fuzz::CHECK(tavrolin::chart::stars_in_circle(catalogue, 0, 0, 180, 99).size() ==
+                    catalogue.size());
     } else {
-        fuzz::CHECK(!error.empty());
-        stars.clear();
+        fuzz::CHECK(!error.empty() && catalogue.size() == 0);
     }
     tavrolin::Constellations figures;
     if (!tavrolin::parse_constellations(bytes, &figures, &error)) {
@@ -46,8 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     tavrolin::TrackPoint q = p;
     q.jd += 1;
     q.dec_deg = p.dec_deg > 0 ? p.dec_deg - 1 : p.dec_deg + 1;
-    tavrolin::chart::StarCatalogue catalogue;
-    if (!catalogue.decode(bytes, &error)) fuzz::CHECK(!error.empty());
     const tavrolin::ChartSky sky{&catalogue, &figures, &objects};
     const tavrolin::ChartResult res =
         tavrolin::draw_finder_chart({"F", "F", 10, 4, 0, ""}, {p, q}, {p, q}, sky, {});

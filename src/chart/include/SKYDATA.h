@@ -120,12 +120,26 @@ class StarCatalogue {
     size_t size() const;
     double faint_limit() const;
 
+    // Internal: a declination band of the index.
+    struct Band {
+        uint32_t dec_lo = 0, dec_hi = 0;  // declination codes held, [dec_lo, dec_hi)
+        uint32_t first_cell = 0, cells = 0;
+    };
+
+    // Every star of the file, ordered by declination (for the old interface).
+    std::vector<Star> all_stars() const;
+
   private:
     friend std::vector<FieldStar> stars_in_circle(const StarCatalogue &, double, double, double,
                                                   double);
     friend std::vector<FieldStar> stars_in_box(const StarCatalogue &, double, double, double,
                                                double, double);
-    std::vector<Star> stars_;  // by declination
+    std::string bytes_;                 // the whole file
+    size_t records_at_ = 0;             // where the records begin in bytes_
+    std::vector<Band> bands_;           // south to north
+    std::vector<uint32_t> cell_first_;  // each cell's first record, and the count at the end
+    std::vector<std::pair<uint32_t, std::string>> labels_;  // (record, label), by record
+    size_t count_ = 0;
     double faint_ = 0;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace tavrolin::io {
@@ -18,5 +19,15 @@ namespace tavrolin::io {
 // Returns true when the whole file was read.
 bool read_binary_file(const std::string &path, size_t limit, std::string *bytes,
                       std::string *reason, bool *open_failed = nullptr);
+
+}  // namespace tavrolin::io
+
+namespace tavrolin::io {
+
+// The CRC-32 of bytes (ISO-HDLC, as zlib's crc32 and Python's zlib.crc32 compute it).
+//   data, size  the bytes
+//   crc         the CRC of the bytes before these, to continue a running check (0 to start)
+// Returns the CRC of all the bytes so far.
+uint32_t crc32(const void *data, size_t size, uint32_t crc = 0);
 
 }  // namespace tavrolin::io

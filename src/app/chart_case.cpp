@@ -41,6 +41,34 @@ ChartOutcome check_targets(const ChartRequest &r, const std::string &element_pat
     return {};
 }
 
+// The track's marks cut into r.pages consecutive runs of nearly equal counts, each page sharing
+// its last mark with the next so that the track runs on; each page's line holds the finer
+// samples of its dates.
+std::vector<Scene> chart_pages(const ChartRequest &r, const ChartComet &comet,
+                               const ChartTrack &track, const ChartSky &sky) {
+    const size_t n = track.marks.size();
+    const size_t pages =
+        std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(r.pages), n > 1 ? n - 1 : 1));
+    std::vector<Scene> out;
+    for (size_t p = 0; p < pages; ++p) {
+        const size_t i0 = pages == 1 ? 0 : p * (n - 1) / pages;
+        const size_t i1 = pages == 1 ? n - 1 : (p + 1) * (n - 1) / pages;
+        const std::vector<TrackPoint> marks(track.marks.begin() + static_cast<long>(i0),
+                                            track.marks.begin() + static_cast<long>(i1) + 1);
+        std::vector<TrackPoint> line;
+        for (const TrackPoint &q : track.line)
+            if (q.jd >= marks.front().jd - 1e-9 && q.jd <= marks.back().jd + 1e-9)
+                line.push_back(q);
+        ChartOptions opt;
+        opt.star_limit = r.star_limit;
+        opt.field_deg = r.field_deg;
+        opt.dark = r.dark;
+        opt.id = pages == 1 ? "fc" : "fc" + std::to_string(p + 1);
+        out.push_back(layout_finder_chart(comet, marks, line, sky, opt).scene);
+    }
+    return out;
+}
+
 }  // namespace
 
 ChartOutcome make_chart(const ChartRequest &r) {
@@ -81,13 +109,9 @@ ChartOutcome make_chart(const ChartRequest &r) {
     const SkyFiles files = find_sky_files();
     if (!load_sky_data(files.stars, files.constellations, files.deepsky, &data, &error))
         return fail(Status::failure, data_file_message(error), out.notes);
-    ChartOptions opt;
-    opt.star_limit = r.star_limit > 0 ? r.star_limit : 9.0;
-    opt.field_deg = r.field_deg;
-    opt.dark = r.dark;
-    const ChartResult chart =
-        draw_finder_chart(comet, track.marks, track.line, chart_sky(data), opt);
-    if (!write_whole(r.output, chart.svg, &error)) return fail(Status::failure, error, out.notes);
+    const std::vector<Scene> pages = chart_pages(r, comet, track, chart_sky(data));
+    if (!write_whole(r.output, render_svg_stack(pages), &error))
+        return fail(Status::failure, error, out.notes);
     if (!r.light_curve.empty() &&
         !write_whole(r.light_curve, draw_light_curve(comet, track.line, r.dark), &error))
         return fail(Status::failure, error, out.notes);

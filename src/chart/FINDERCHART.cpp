@@ -73,6 +73,12 @@ void track_centre(const std::vector<TrackPoint> &pts, double *ra_deg, double *de
     *dec_deg = std::asin(z / n) * RADTODEG;
 }
 
+double default_star_limit(double field_deg) {
+    if (field_deg <= 10) return 10.5;
+    if (field_deg <= 30) return 9.5;
+    return 8.5;
+}
+
 double star_radius(double mag, double limit) {
     const double d = std::max(0.0, limit - mag);
     return 0.9 + 0.5 * std::pow(d, 1.2);
@@ -95,9 +101,17 @@ ChartResult layout_finder_chart(const ChartComet &comet, const std::vector<Track
                                                      ? field_objects(f, *sky.deepsky, dso_limit)
                                                      : std::vector<const DeepSky *>{};
     std::vector<DrawnStar> stars;
-    res.star_limit = opt.star_limit;
+    double limit = opt.star_limit;
+    res.star_limit_by_field = !(limit > 0);
+    if (res.star_limit_by_field) {
+        limit = default_star_limit(f.width_deg);
+        if (sky.stars != nullptr && sky.stars->size() > 0)
+            limit = std::min(limit, sky.stars->faint_limit());
+    }
+    res.star_limit = limit;
     if (sky.stars != nullptr)
-        stars = field_stars(f, *sky.stars, opt.star_limit, opt.max_stars, &res.star_limit);
+        stars = field_stars(f, *sky.stars, limit, opt.max_stars, &res.star_limit);
+    if (res.star_limit != limit) res.star_limit_by_field = false;
     res.stars_drawn = stars.size();
     const std::vector<std::string> lines =
         wrap_lines(caption(comet, marks, line, f, objects, dso_limit, &res), CAPTION_CHARS);

@@ -199,6 +199,53 @@ std::vector<TickLabel> label_texts(const std::vector<double> &marks, const std::
     return out;
 }
 
+namespace {
+// Minutes since 0h UT of a Julian date, rounded to the minute, and the day's 0h.
+long minute_of_day(double jd, double *day0) {
+    const double j = std::floor(jd - 0.5 + 0.5 / 1440) + 0.5;
+    if (day0 != nullptr) *day0 = j;
+    return std::lround((jd - j) * 1440) % 1440;
+}
+}  // namespace
+
+std::vector<TickLabel> hour_labels(const std::vector<double> &marks, int hours) {
+    std::vector<size_t> at;
+    for (size_t k = 0; k < marks.size(); ++k) {
+        const double minutes = (marks[k] - std::floor(marks[k] - 0.5) - 0.5) * 1440;
+        if (std::fabs(minutes - std::round(minutes)) > 0.5) continue;
+        const long m = minute_of_day(marks[k], nullptr);
+        if (m % 60 == 0 && (m / 60) % hours == 0) at.push_back(k);
+    }
+    return hour_label_texts(marks, at, {});
+}
+
+std::vector<TickLabel> hour_label_texts(const std::vector<double> &marks,
+                                        const std::vector<size_t> &at,
+                                        const std::vector<bool> &fresh) {
+    std::vector<TickLabel> out;
+    double last_day = -1;
+    for (size_t i = 0; i < at.size(); ++i) {
+        double day0;
+        const long m = minute_of_day(marks[at[i]], &day0);
+        const bool first = out.empty() || (i < fresh.size() && fresh[i]);
+        std::string text;
+        if (first || day0 != last_day) {
+            text = day_month(day0, first);
+            if (m != 0) text += " " + std::to_string(m / 60) + "h";
+        } else {
+            text = std::to_string(m / 60) + "h";
+            if (m % 60 != 0) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%ld:%02ld", m / 60, m % 60);
+                text = buf;
+            }
+        }
+        out.push_back({at[i], text});
+        last_day = day0;
+    }
+    return out;
+}
+
 std::vector<TickLabel> tick_labels(const std::vector<double> &marks, LabelRule rule) {
     std::vector<size_t> at;
     if (marks.empty()) return {};

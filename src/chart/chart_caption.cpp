@@ -20,18 +20,23 @@ std::string join(const std::vector<int> &v) {
     return s;
 }
 
-// ", a mark a day at 0h UT", ", marks every 5 d at 18:40 UT", ", marks every 0.25 d" (no time of
-// day when the step is not whole days); empty for one mark.
+// ", a mark a day at 0h UT", ", marks every 5 d at 18:40 UT", ", marks every 6 h",
+// ", marks every 30 min" (no time of day when the step is not whole days); empty for one mark.
 std::string marks_text(const std::vector<TrackPoint> &marks) {
     if (marks.size() < 2) return "";
-    const double step = std::round((marks[1].jd - marks[0].jd) * 1e6) / 1e6;
+    const long minutes = std::lround((marks[1].jd - marks[0].jd) * 1440);
+    if (minutes % 1440 != 0) {
+        if (minutes == 60) return ", a mark an hour";
+        if (minutes % 60 == 0) return ", marks every " + std::to_string(minutes / 60) + " h";
+        return ", marks every " + std::to_string(minutes) + " min";
+    }
+    const double step = static_cast<double>(minutes / 1440);
     std::string s = step == 1 ? ", a mark a day" : ", marks every " + fmt("%g", step) + " d";
-    if (step != std::floor(step)) return s;
     const double day = marks[0].jd + 0.5;
-    const long minutes = std::lround((day - std::floor(day)) * 1440) % 1440;
-    if (minutes == 0) return s + " at 0h UT";
+    const long at = std::lround((day - std::floor(day)) * 1440) % 1440;
+    if (at == 0) return s + " at 0h UT";
     char buf[32];
-    std::snprintf(buf, sizeof buf, " at %02ld:%02ld UT", minutes / 60, minutes % 60);
+    std::snprintf(buf, sizeof buf, " at %02ld:%02ld UT", at / 60, at % 60);
     return s + buf;
 }
 
@@ -119,7 +124,9 @@ std::vector<std::string> caption(const ChartComet &comet, const std::vector<Trac
     cap.push_back(encounter_line(marks, *res));
     cap.push_back("Field " + fmt("%.1f", f.width_deg) +
                   "\xC2\xB0, stereographic, J2000.0, north up, east left" + dot + "stars to " +
-                  fmt("%.1f", res->star_limit) + ", deep-sky to " + fmt("%g", dso_limit) +
+                  fmt("%.1f", res->star_limit) +
+                  (res->star_limit_by_field ? " (the default for this field)" : "") +
+                  ", deep-sky to " + fmt("%g", dso_limit) +
                   (leaves_field ? dot + "part of the track lies outside the field" : "") +
                   (comet.epoch.empty() ? std::string() : dot + "elements of epoch " + comet.epoch));
     return cap;

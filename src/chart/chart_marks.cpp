@@ -61,28 +61,48 @@ void put_label(Scene &scene, const MarkLayout &m, size_t k, const std::string &t
 // last one kept (so a stretch where the comet crawls loses a few labels and not all), a
 // sparser rule when more than a third would go; the year and month on the labels in the
 // field (one where the track comes back into the field names its year again).
+// The candidates kept 36 units apart, and of those the ones in the field with their flags of
+// a track come back into it.
+struct Kept {
+    size_t all = 0;
+    std::vector<size_t> kept, seen;
+    std::vector<bool> fresh;
+};
+Kept keep_apart(const MarkLayout &m, const std::vector<TickLabel> &all) {
+    Kept r;
+    r.all = all.size();
+    for (const TickLabel &t : all)
+        if (r.kept.empty() || std::hypot(m.mk[t.mark].x - m.mk[r.kept.back()].x,
+                                         m.mk[t.mark].y - m.mk[r.kept.back()].y) >= 36)
+            r.kept.push_back(t.mark);
+    size_t last_seen = 0;
+    for (size_t k : r.kept) {
+        if (!m.in_field[k]) continue;
+        bool back = false;
+        for (size_t j = last_seen; !r.seen.empty() && j < k && !back; ++j) back = !m.in_field[j];
+        r.seen.push_back(k);
+        r.fresh.push_back(back);
+        last_seen = k;
+    }
+    return r;
+}
+
 std::vector<TickLabel> choose_labels(const MarkLayout &m) {
+    // Marks less than a day apart: labels every 1, 2, 3, 6, 12 or 24 hours, the first that
+    // keeps two thirds of its labels.
+    if (m.jds.size() > 1 && m.jds[1] - m.jds[0] < 1 - 1e-6) {
+        for (int hours : {1, 2, 3, 6, 12, 24}) {
+            const std::vector<TickLabel> all = hour_labels(m.jds, hours);
+            if (all.empty()) continue;
+            const Kept k = keep_apart(m, all);
+            if (3 * k.kept.size() >= 2 * k.all) return hour_label_texts(m.jds, k.seen, k.fresh);
+        }
+    }
     LabelRule rule = label_rule_for_span(m.jds.back() - m.jds.front());
     for (;;) {
-        const std::vector<TickLabel> all = tick_labels(m.jds, rule);
-        std::vector<size_t> kept;
-        for (const TickLabel &t : all)
-            if (kept.empty() || std::hypot(m.mk[t.mark].x - m.mk[kept.back()].x,
-                                           m.mk[t.mark].y - m.mk[kept.back()].y) >= 36)
-                kept.push_back(t.mark);
-        std::vector<size_t> seen;
-        std::vector<bool> fresh;
-        size_t last_seen = 0;
-        for (size_t k : kept) {
-            if (!m.in_field[k]) continue;
-            bool back = false;
-            for (size_t j = last_seen; !seen.empty() && j < k && !back; ++j) back = !m.in_field[j];
-            seen.push_back(k);
-            fresh.push_back(back);
-            last_seen = k;
-        }
-        if (3 * kept.size() >= 2 * all.size() || rule == LabelRule::yearly)
-            return label_texts(m.jds, seen, fresh);
+        const Kept k = keep_apart(m, tick_labels(m.jds, rule));
+        if (3 * k.kept.size() >= 2 * k.all || rule == LabelRule::yearly)
+            return label_texts(m.jds, k.seen, k.fresh);
         rule = sparser(rule);
     }
 }

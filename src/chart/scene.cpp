@@ -183,4 +183,22 @@ std::string render_svg(const Scene &scene) {
     return svg.finish();
 }
 
+std::string render_svg_stack(const std::vector<Scene> &scenes) {
+    if (scenes.size() == 1) return render_svg(scenes[0]);
+    double width = 0, height = 0;
+    for (const Scene &s : scenes) width = std::max(width, s.width), height += s.height;
+    Svg svg(width, height, !scenes.empty() && scenes[0].inline_svg);
+    double y = 0;
+    for (const Scene &s : scenes) {
+        Scene inner = s;
+        inner.inline_svg = true;
+        std::string doc = render_svg(inner);
+        // The nested document placed at its height on the page.
+        doc.replace(0, 4, "<svg x=\"0\" y=\"" + svg_num(y) + "\"");
+        svg.raw(doc);
+        y += s.height;
+    }
+    return svg.finish();
+}
+
 }  // namespace tavrolin

@@ -257,6 +257,38 @@ TEST(ChartCommand, NamesTheRecordsItSkips) {
     EXPECT_NE(r.out.find("Comet TST1 (Alpha)"), std::string::npos);
 }
 
+// --step takes ephem's grammar: hourly marks, 24 ticks a day; --pages cuts the track into
+// consecutive charts of one document, each with its own dates.
+TEST(ChartCommand, HourlyStepsAndPages) {
+    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
+    Outcome r =
+        Tavrolin(s, "chart 24P --from 2026-12-01 --to 2026-12-03 --step 1h --field 1 -o h.svg");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string svg = READFILE(s.dir() + "/h.svg");
+    size_t ticks = 0;
+    for (size_t at = svg.find("class=\"tick\""); at != std::string::npos;
+         at = svg.find("class=\"tick\"", at + 1))
+        ++ticks;
+    EXPECT_EQ(ticks, 49u);
+    EXPECT_NE(Caption(svg).find("a mark an hour"), std::string::npos) << Caption(svg);
+    EXPECT_NE(svg.find("h</text>"), std::string::npos);  // hour labels
+    EXPECT_EQ(Shell(s, "xmllint --noout h.svg"), 0);
+
+    r = Tavrolin(s, "chart 24P --from 2026-12-01 --to 2026-12-31 --field 8 --pages 3 -o p.svg");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string pages = READFILE(s.dir() + "/p.svg");
+    EXPECT_EQ(Shell(s, "xmllint --noout p.svg && rsvg-convert p.svg -o p.png"), 0);
+    const std::string cap = Caption(pages);
+    for (const char *span :
+         {"2026-12-01 to 2026-12-11", "2026-12-11 to 2026-12-21", "2026-12-21 to 2026-12-31"})
+        EXPECT_NE(cap.find(span), std::string::npos) << cap;
+    size_t fields = 0;
+    for (size_t at = cap.find("Field 8.0"); at != std::string::npos;
+         at = cap.find("Field 8.0", at + 1))
+        ++fields;
+    EXPECT_EQ(fields, 3u);
+}
+
 TEST(ChartCommand, FailuresSayWhy) {
     Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
     struct Case {
@@ -273,6 +305,17 @@ TEST(ChartCommand, FailuresSayWhy) {
         {"chart 24P --from 2026-01-01 --to 2036-01-01 --step 0.5", 2,
          "tavrolin chart: the dates and --step give more than 5000 marks"},
         {"chart 24P --step 0", 2, "tavrolin chart: --step"},
+        // Numbers are decimal and finite: nan, hex and blanks are refused, not drawn.
+        {"chart 2P --from 2026-12-23 --to 2027-01-10 --step nan -o x.svg", 2,
+         "tavrolin chart: --step: "},
+        {"chart 24P --step 0x10", 2, "tavrolin chart: --step: "},
+        {"chart 24P --step 1y", 2, "tavrolin chart: --step: "},
+        {"chart 24P --star-limit nan", 2, "tavrolin chart: --star-limit: "},
+        {"chart 24P --star-limit 11", 2, "tavrolin chart: --star-limit: "},
+        {"chart 24P --field nan", 2, "tavrolin chart: --field: "},
+        {"chart 24P --field 0x10", 2, "tavrolin chart: --field: \"0x10\" is not a decimal number"},
+        {"chart 24P --pages 0", 2, "tavrolin chart: --pages: "},
+        {"chart 24P --pages 2.5", 2, "tavrolin chart: --pages: "},
         {"chart 24P --field 400", 2, "tavrolin chart: --field"},
         {"chart 24P -o /nonexistent/chart.svg", 1,
          "tavrolin chart: -o /nonexistent/chart.svg: No such file or directory\n"},

@@ -203,6 +203,66 @@ TEST(ChartScene, EveryObjectTheCaptionNamesIsLabelled) {
     }
 }
 
+// Marks an hour apart: a tick at every mark (24 a day), the labels on whole hours, the date at
+// the first and at each new day, the hour between ("19 Jul 2026", "2h", ..., "20 Jul", ...).
+TEST(ChartScene, HourlyMarksGetHourLabels) {
+    std::vector<TrackPoint> track = Track(120, 20, 120.6, 20.3, 49);
+    const double jul19 = 2461240.5;  // 2026-07-19, 0h UT
+    for (size_t k = 0; k < track.size(); ++k) track[k].jd = jul19 + k / 24.0;
+    ChartOptions opt;
+    opt.field_deg = 1;
+    const ChartResult res = layout_finder_chart({"T", "T", 10, 4, 0, ""}, track, track, {}, opt);
+    EXPECT_EQ(res.scene.of_class("tick").size(), 49u);
+    const std::vector<const SceneItem *> labels = res.scene.of_class("tick-label");
+    ASSERT_GE(labels.size(), 8u);
+    EXPECT_EQ(labels.front()->text, "19 Jul 2026");
+    size_t dates = 0;
+    for (size_t k = 1; k < labels.size(); ++k) {
+        const std::string &t = labels[k]->text;
+        if (t == "20 Jul" || t == "21 Jul") {
+            ++dates;
+            continue;
+        }
+        ASSERT_EQ(t.back(), 'h') << t;
+        const int h = std::stoi(t);
+        EXPECT_TRUE(h > 0 && h < 24 && 24 % h != 24) << t;
+    }
+    EXPECT_EQ(dates, 2u);
+    EXPECT_NE(res.scene.of_class("caption").front()->text.find("a mark an hour"),
+              std::string::npos);
+    // Every label stands at a mark on a whole hour.
+    for (const TickLabel &t : res.labels) {
+        const double hours = (track[t.mark].jd - jul19) * 24;
+        EXPECT_NEAR(hours, std::round(hours), 1e-6) << t.text;
+    }
+}
+
+// The default star limit follows the field, within what the catalogue holds, and the caption
+// says so.
+TEST(ChartScene, DefaultStarLimitByField) {
+    const SkyData &d = Shipped();
+    const ChartSky sky = chart_sky(d);
+    const double held = d.catalogue.faint_limit();
+    const struct {
+        double field, limit;
+    } cases[] = {{3, 10.5}, {10, 10.5}, {20, 9.5}, {30, 9.5}, {45, 8.5}};
+    for (const auto &c : cases) {
+        const std::vector<TrackPoint> track = Track(80, 10, 81, 11, 5);
+        ChartOptions opt;
+        opt.field_deg = c.field;
+        const ChartResult res =
+            layout_finder_chart({"T", "T", 10, 4, 0, ""}, track, track, sky, opt);
+        EXPECT_DOUBLE_EQ(res.star_limit, std::min(c.limit, held)) << c.field;
+        EXPECT_TRUE(res.star_limit_by_field);
+        std::string caption;
+        for (const SceneItem *it : res.scene.of_class("caption")) caption += it->text;
+        char want[64];
+        std::snprintf(want, sizeof want, "stars to %.1f (the default for this field)",
+                      std::min(c.limit, held));
+        EXPECT_NE(caption.find(want), std::string::npos) << caption;
+    }
+}
+
 // The SVG writer draws the scene: one element a shape, each with its class, the shapes of the
 // field inside the clip group.
 TEST(ChartScene, SvgWriterDrawsEveryShapeWithItsClass) {

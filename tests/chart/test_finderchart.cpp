@@ -140,6 +140,7 @@ TEST(FinderChart, KnownStarAtItsPlace) {
     ChartComet comet{"TST1", "Test", 10, 4, 0, ""};
     ChartOptions opt;
     opt.field_deg = 10;
+    opt.star_limit = 9;
     const double vra = 279.23473, vdec = 38.78369;
     const ChartResult res = draw_finder_chart(comet, Line(vra, vdec, vra, vdec, 1), {}, sky, opt);
     const std::vector<Disc> discs = StarDiscs(res.svg);
@@ -418,7 +419,9 @@ TEST(FinderChart, CaptionNamesTheMarks) {
         {0, 1, ", a mark a day at 0h UT \xC2\xB7 tail stub"},
         {0.25, 1, ", a mark a day at 06:00 UT \xC2\xB7"},
         {0.78125, 5, ", marks every 5 d at 18:45 UT \xC2\xB7"},
-        {0, 0.5, ", marks every 0.5 d \xC2\xB7"},
+        {0, 0.5, ", marks every 12 h \xC2\xB7"},
+        {0, 1.0 / 24, ", a mark an hour \xC2\xB7"},
+        {0, 0.5 / 24, ", marks every 30 min \xC2\xB7"},
     };
     for (const Case &c : cases) {
         std::vector<TrackPoint> t = Line(200, -20, 205, -25, 6);

@@ -36,14 +36,15 @@ struct ChartSky {
 ChartSky chart_sky(const SkyData &data);
 
 struct ChartOptions {
-    double star_limit = 9.0;  // faintest star drawn, magnitude
-    size_t max_stars = 4000;  // more stars than this in the field raise the limit (0: never)
-    double field_deg = 0;     // field width; 0 or less: fitted to the track, at least 5 degrees
-    bool dark = false;        // red on black instead of black on white
-    double dso_limit = 0;     // faintest deep-sky object; 0: by the field (12 below 10 deg,
-                              // 11 below 30 deg, else 10); Messier objects always
-    bool inline_svg = false;  // for an HTML page: no XML declaration
-    std::string id = "fc";    // prefix of the SVG ids, unique within a page
+    double star_limit = 0;     // faintest star drawn, magnitude; 0 or less: by the field
+                               // (default_star_limit), at most the catalogue's limit
+    size_t max_stars = 15000;  // more stars than this in the field raise the limit (0: never)
+    double field_deg = 0;      // field width; 0 or less: fitted to the track, at least 5 degrees
+    bool dark = false;         // red on black instead of black on white
+    double dso_limit = 0;      // faintest deep-sky object; 0: by the field (12 below 10 deg,
+                               // 11 below 30 deg, else 10); Messier objects always
+    bool inline_svg = false;   // for an HTML page: no XML declaration
+    std::string id = "fc";     // prefix of the SVG ids, unique within a page
 };
 
 // A deep-sky object the track passes close to.
@@ -70,8 +71,9 @@ struct ChartResult {
     std::vector<TickLabel> labels;  // the labels written, indices into marks
     bool arrow = false;             // ticks gave way to a motion arrow
     size_t stars_drawn = 0;
-    double star_limit = 0;  // the limit drawn (below the asked one when the
-                            // field held more than max_stars)
+    double star_limit = 0;             // the limit drawn (below the asked one when the
+                                       // field held more than max_stars)
+    bool star_limit_by_field = false;  // the limit is the field's default
 };
 
 // The centre of a track: the normalised mean of its unit vectors (so tracks across 0h R.A.
@@ -94,6 +96,10 @@ double star_radius(double mag, double limit);
 ChartResult layout_finder_chart(const ChartComet &comet, const std::vector<TrackPoint> &marks,
                                 const std::vector<TrackPoint> &line, const ChartSky &sky,
                                 const ChartOptions &opt);
+
+// The faintest star a field shows by default: 10.5 up to 10 degrees wide, 9.5 up to 30, 8.5
+// beyond (a finder's field shows what the eyepiece does; a wide field would drown in stars).
+double default_star_limit(double field_deg);
 
 // The chart laid out and written as SVG (res.svg).
 //   marks  the comet at the dates to be marked (ascending, at least one)

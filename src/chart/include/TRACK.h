@@ -84,6 +84,18 @@ std::vector<TickLabel> label_texts(const std::vector<double> &marks, const std::
 std::vector<TickLabel> label_texts(const std::vector<double> &marks, const std::vector<size_t> &at,
                                    const std::vector<bool> &fresh);
 
+// Labels of marks less than a day apart (Julian dates, ascending): the marks that fall on a
+// whole UT hour divisible by hours (1, 2, 3, 6, 12 or 24; within half a minute), in the given
+// subset of marks when `at` is not empty (indices into marks, ascending). The first label and
+// the first of each new UT day carry the date ("19 Jul", with the year on the first: "19 Jul
+// 2026"), the others the hour ("6h", "12h"); labels flagged in fresh (one flag for each
+// candidate, may be empty) are written as a first one is.
+std::vector<TickLabel> hour_labels(const std::vector<double> &marks, int hours);
+// The texts for chosen marks (indices into marks, ascending) by the same rule.
+std::vector<TickLabel> hour_label_texts(const std::vector<double> &marks,
+                                        const std::vector<size_t> &at,
+                                        const std::vector<bool> &fresh);
+
 // Labels for an axis of many years: the year alone ("2030") at the first mark of every n-th
 // year (the years that n divides; the first mark counts when it is 1 January), n the smallest of 1,
 // 2, 5, 10, 20, 50 and 100 that gives at most max_labels (at least 1) labels over the marks (Julian

@@ -91,4 +91,8 @@ struct Scene {
 // clip path), each with its style and then its class. The same scene gives the same bytes.
 std::string render_svg(const Scene &scene);
 
+// One SVG document of several scenes stacked top to bottom (each as a nested <svg>), as wide
+// as the widest; their clip ids must differ. One scene: render_svg of it.
+std::string render_svg_stack(const std::vector<Scene> &scenes);
+
 }  // namespace tavrolin

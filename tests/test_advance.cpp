@@ -124,7 +124,7 @@ TEST(Advance, WhereItReadsAndWrites) {
                                 " advance --epoch 2023.0101 >COMET.DAT 2>shell.txt")
                                    .c_str());
     EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1);
-    EXPECT_NE(READFILE(s.dir() + "/shell.txt").find("write the new file with -o FILE"),
+    EXPECT_NE(READFILE(s.dir() + "/shell.txt").find("write the output with -o FILE"),
               std::string::npos);
 }
 
@@ -149,7 +149,7 @@ TEST(Advance, Refusals) {
         {"old", "advance --epoch 2027.0101", 1, "outside 1800-2200"},
         {"dated", "advance --epoch 2027.0101 -o ''", 2, "--output: the value is empty"},
         {"dated", "advance --epoch ''", 2, "--epoch: the value is empty"},
-        {"heading", "advance --epoch 2027.0101", 1, "holds no comet that can be carried"},
+        {"heading", "advance --epoch 2027.0101", 1, "holds no comet that can be used"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.args);

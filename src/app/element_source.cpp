@@ -26,6 +26,9 @@ bool skipped_designation(const char *desig) {
     return desig[0] == '/' || (desig[0] != '\0' && desig[1] == '/');
 }
 
+const char *const kSlashRule =
+    "skipped: a designation with '/' as its first or second character is not computed";
+
 std::string record_at(const io::CometRecord &r) {
     return "record " + std::to_string(r.record) + " (line " + std::to_string(r.line) + ")";
 }
@@ -107,22 +110,28 @@ ElementSource read_elements(const ElementRequest &req) {
     }
     vet_epoch(req, &src);
     if (src.status != Status::ok) return src;
-    // The reader's notes in file order, each a line of its own; then the shared designations.
-    for (const io::ElementMessage &m : src.file.messages)
-        src.notes.push_back(without_line_end(m.text));
-    for (size_t k = 0; k < src.file.comets.size(); ++k)
-        if (!skipped_designation(src.file.comets[k].el.DESIG)) src.usable.push_back(k);
-    for (size_t a = 0; a < src.usable.size(); ++a) {
-        const io::CometRecord &later = src.comet(a);
-        for (size_t b = 0; b < a; ++b) {
-            const io::CometRecord &first = src.comet(b);
-            if (lower(first.el.DESIG) != lower(later.el.DESIG)) continue;
-            src.notes.push_back(src.path + ", line " + std::to_string(later.line) + ", record " +
-                                std::to_string(later.record) + " (" + later.el.DESIG +
-                                "): the designation is also that of " + record_at(first));
-            break;
+    // The reader's notes, the skipped designations and the shared ones, in file order.
+    const std::vector<io::ElementMessage> &said = src.file.messages;
+    size_t next = 0;
+    for (size_t k = 0; k < src.file.comets.size(); ++k) {
+        while (next < said.size() && said[next].before <= k)
+            src.notes.push_back(without_line_end(said[next++].text));
+        const io::CometRecord &r = src.file.comets[k];
+        const std::string at = src.path + ", line " + std::to_string(r.line) + ", record " +
+                               std::to_string(r.record) + " (" + r.el.DESIG + "): ";
+        if (skipped_designation(r.el.DESIG)) {
+            src.notes.push_back(at + kSlashRule);
+            continue;
         }
+        for (size_t j : src.usable)
+            if (lower(src.file.comets[j].el.DESIG) == lower(r.el.DESIG)) {
+                src.notes.push_back(at + "the designation is also that of " +
+                                    record_at(src.file.comets[j]));
+                break;
+            }
+        src.usable.push_back(k);
     }
+    while (next < said.size()) src.notes.push_back(without_line_end(said[next++].text));
     if (src.usable.empty()) {
         src.status = Status::failure;
         src.error = src.path + " holds no comet that can be used";
@@ -168,9 +177,8 @@ Selection select_comet(const ElementSource &src, const std::string &desig) {
         if (skipped_designation(r.el.DESIG) &&
             (lower(r.el.DESIG) == want || lower(r.el.NAME) == want)) {
             sel.status = Status::usage;
-            sel.error = src.path + ", line " + std::to_string(r.line) + ": " + r.el.DESIG +
-                        " is skipped: a designation with '/' as its first or second character "
-                        "is not computed";
+            sel.error = src.path + ", line " + std::to_string(r.line) + ", record " +
+                        std::to_string(r.record) + " (" + r.el.DESIG + "): " + kSlashRule;
             return sel;
         }
     sel.error = src.path + ": no comet \"" + desig +

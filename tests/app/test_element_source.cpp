@@ -90,9 +90,17 @@ TEST(ElementSource, OneWordingForEveryFile) {
          false,
          Status::failure,
          "PATH holds no comet that can be used",
-         {},
+         {"PATH, line 2, record 1 (C/1995): skipped: a designation with '/' as its first or "
+          "second character is not computed"},
          0},
-        {"slash skipped", kHeading + kSlash + kAlpha, false, Status::ok, "", {}, 1},
+        {"slash skipped",
+         kHeading + kAlpha + kSlash + kBeta,
+         false,
+         Status::ok,
+         "",
+         {"PATH, line 3, record 2 (C/1995): skipped: a designation with '/' as its first or "
+          "second character is not computed"},
+         2},
         {"refused",
          kHeading + kBad + kAlpha,
          false,
@@ -191,8 +199,8 @@ TEST(ElementSource, Selection) {
          p + ": the designation TST6 is that of record 5 (line 6) and of record 6 (line 7); "
              "make the file name each comet once"},
         {"C/1995", Status::usage, "",
-         p + ", line 4: C/1995 is skipped: a designation with '/' as its first or second "
-             "character is not computed"},
+         p + ", line 4, record 3 (C/1995): skipped: a designation with '/' as its first or "
+             "second character is not computed"},
     };
     for (const Case &c : cases) {
         const tavrolin::app::Selection sel = tavrolin::app::select_comet(src, c.desig);

@@ -60,13 +60,15 @@ struct ElementRequest {
 //   file      everything the reader gave (ELEMFILE.h), records with '/' designations included
 //   usable    indices into file.comets of the records the commands compute, in file order:
 //             all but those whose designation has '/' as its first or second character, which
-//             the classic run skips too (SKIPPEDDESIG); they are skipped without a message
+//             the classic run skips too (SKIPPEDDESIG); each skipped one has a note
 //   epoch_jd  the heading's epoch (Julian date, 0h of its date) when it is readable and in
 //             range; empty otherwise
 //   notes     lines for standard error (without line end), in file order: the reader's notes
 //             and refusals, "PATH, line 1: the heading's epoch 2027.1301 is not a date
 //             YYYY.MMDD", "PATH, line 1: the heading's epoch 1200.0101 lies outside 1583-9999",
-//             "PATH, line 9, record 8 (2P): the designation is also that of record 2 (line 3)"
+//             "PATH, line 9, record 8 (2P): the designation is also that of record 2 (line 3)",
+//             "PATH, line 4, record 3 (C/1995): skipped: a designation with '/' as its first or
+//             second character is not computed"
 //   status    ok; or failure with error set: the file could not be read, holds NUL bytes, holds
 //             no usable comet, or (need_epoch) names no usable epoch
 //   error     one line without line end, e.g. "cannot read COMET.DAT: No such file or
@@ -112,8 +114,8 @@ ElementSource read_elements(const ElementRequest &request);
 //           (neither a designation nor a name)", "COMET.DAT: several comets are named
 //           \"panstarrs\": C2021S3, C2017K2; give the designation", "COMET.DAT: the designation
 //           2P is that of record 2 (line 3) and of record 8 (line 9); make the file name each
-//           comet once", "COMET.DAT, line 4: C/1995 O1 is skipped: a designation with '/' as its
-//           first or second character is not computed"
+//           comet once", "COMET.DAT, line 4, record 3 (C/1995): skipped: a designation with '/'
+//           as its first or second character is not computed"
 // A designation equal to desig without regard to case wins; otherwise a name equal to it
 // without regard to case.
 struct Selection {

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -116,5 +117,16 @@ std::string data_file_message(const std::string &message);
 // STATUS_FAILURE.
 int usage_error(const std::string &sub, const std::string &message);
 int failure(const std::string &sub, const std::string &message);
+
+// Prints what a use case of src/app said (its notes as they are, each a line; its error, when
+// there is one, as "tavrolin SUB: error") on standard error and returns its status as the exit
+// status. Outcome: a struct with status (app::Status), notes and error.
+template <class Outcome>
+int report(const std::string &sub, const Outcome &outcome) {
+    for (const std::string &note : outcome.notes) std::fprintf(stderr, "%s\n", note.c_str());
+    if (!outcome.error.empty())
+        std::fprintf(stderr, "tavrolin %s: %s\n", sub.c_str(), outcome.error.c_str());
+    return static_cast<int>(outcome.status);
+}
 
 }  // namespace tavrolin::cli

@@ -6,6 +6,7 @@
 
 #include "DATAPATH.h"
 #include "EPOCHNOTE.h"
+#include "numbers.h"
 
 namespace tavrolin::app {
 
@@ -169,7 +170,7 @@ Selection select_comet(const ElementSource &src, const std::string &desig) {
         for (size_t k : by_name)
             list += (list.empty() ? "" : ", ") + std::string(src.comet(k).el.DESIG);
         sel.status = Status::usage;
-        sel.error = src.path + ": several comets are named \"" + desig + "\": " + list +
+        sel.error = src.path + ": several comets are named " + io::quoted(desig) + ": " + list +
                     "; give the designation";
         return sel;
     }
@@ -181,8 +182,8 @@ Selection select_comet(const ElementSource &src, const std::string &desig) {
                         std::to_string(r.record) + " (" + r.el.DESIG + "): " + kSlashRule;
             return sel;
         }
-    sel.error = src.path + ": no comet \"" + desig +
-                "\" in the element file (neither a designation nor a name)";
+    sel.error = src.path + ": no comet " + io::quoted(desig) +
+                " in the element file (neither a designation nor a name)";
     if (src.file.refused > 0) {
         sel.status = Status::failure;
         sel.error += "; " + std::to_string(src.file.refused) +

@@ -7,6 +7,7 @@
 #include "CALDATE.h"
 #include "CALTOJD.h"
 #include "TEXTFILE.h"
+#include "numbers.h"
 
 namespace tavrolin::io {
 
@@ -90,8 +91,8 @@ bool read_date(const std::string &line, IcqRecord *r, std::string *why) {
     const char third = col(line, 25);
     int year = 0, month = 0;
     double day = 0;
-    *why =
-        "the date \"" + trim(cols(line, 12, 25)) + "\" is no date (YYYY MM DD.DD in columns 12-24)";
+    *why = "the date " + quoted(trim(cols(line, 12, 25))) +
+           " is no date (YYYY MM DD.DD in columns 12-24)";
     if (col(line, 16) != ' ' || col(line, 19) != ' ') return false;
     if (!whole(y, &year) || trim(y).size() != 4 || !whole(m, &month)) return false;
     if (is_digit(third))
@@ -106,7 +107,7 @@ bool read_date(const std::string &line, IcqRecord *r, std::string *why) {
     date.MONTH = static_cast<int16_t>(month);
     date.DAY = day;
     if (year < 1583 || !ISCALENDARDATE(&date)) {
-        *why = "the date \"" + trim(cols(line, 12, 25)) + "\" is no calendar date of 1583-9999";
+        *why = "the date " + quoted(trim(cols(line, 12, 25))) + " is no calendar date of 1583-9999";
         return false;
     }
     r->year = year;
@@ -186,7 +187,7 @@ IcqFile parse_icq_text(const std::string &text, const std::string &file_label,
         r.cols = cols(line, 1, 11);
         std::string why;
         bool ok = designation_from_icq(r.cols, &r.spelled);
-        if (!ok) why = "columns 1-11 \"" + r.cols + "\" are no comet designation";
+        if (!ok) why = "columns 1-11 " + quoted(r.cols) + " are no comet designation";
         if (ok) ok = read_date(line, &r, &why);
         if (ok) {
             const std::string mag = cols(line, 29, 32);
@@ -199,7 +200,7 @@ IcqFile parse_icq_text(const std::string &text, const std::string &file_label,
                     r.mag_qualifier = q == '[' || q == '<' || q == '>' ? q : 0;
                 } else {
                     ok = false;
-                    why = "the magnitude \"" + trim(mag) + "\" in columns 29-32 is no number";
+                    why = "the magnitude " + quoted(trim(mag)) + " in columns 29-32 is no number";
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "TEXTFILE.h"
+#include "numbers.h"
 
 namespace tavrolin::io {
 
@@ -163,7 +164,7 @@ bool parse_tzif(const std::string &bytes, TimeZone *zone, std::string *error) {
 bool read_zone(const std::string &name, TimeZone *zone, std::string *error) {
     const std::string dir = zoneinfo_dir();
     if (!plausible_zone_name(name)) {
-        *error = "unknown time zone \"" + name + "\" (a name such as Europe/Amsterdam)";
+        *error = "unknown time zone " + quoted(name) + " (a name such as Europe/Amsterdam)";
         return false;
     }
     std::string bytes, reason;

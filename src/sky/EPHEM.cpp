@@ -270,7 +270,7 @@ bool parse_step(const std::string &text, long *minutes, std::string *error) {
         return false;
     }
     if (whole < 1 || std::fabs(m - whole) > 1e-6) {
-        *error = "step \"" + text + "\" is not a whole number of minutes";
+        *error = "step " + io::quoted(text) + " is not a whole number of minutes";
         return false;
     }
     *minutes = static_cast<long>(whole);

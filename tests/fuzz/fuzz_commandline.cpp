@@ -7,6 +7,7 @@
 // for answers.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <cstdio>
@@ -64,6 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (first >= args.size() || !IsCommand(args[first])) return 0;
     for (const std::string &a : args) {
         if (a.find('\0') != std::string::npos) return 0;  // argv cannot hold a NUL
+        // Dates within a few years of now: a table of centuries at 6-hour steps is honest work
+        // (half a million rows), but a run of seconds that teaches the fuzzer nothing.
+        if (a.size() >= 4 && std::isdigit(static_cast<unsigned char>(a[0])) &&
+            std::isdigit(static_cast<unsigned char>(a[1])) &&
+            std::isdigit(static_cast<unsigned char>(a[2])) &&
+            std::isdigit(static_cast<unsigned char>(a[3]))) {
+            const int year = std::atoi(a.substr(0, 4).c_str());
+            if (year < 2015 || year > 2040) return 0;
+        }
         // Files are read and written in the private folder only.
         if (a.find("..") != std::string::npos || a.find('/') == 0 ||
             a.find("=/") != std::string::npos)

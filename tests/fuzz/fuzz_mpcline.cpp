@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The reader converts a name that is not UTF-8 and cuts at a whole character, so the
     // name is compared where it is ASCII.
     bool ascii = true;
-    for (char ch : name) ascii = ascii && static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F;
+    for (char ch : name) ascii = ascii && ch >= 0x20 && ch < 0x7F;
     if (ascii) fuzz::CHECK(name.substr(0, sizeof el.NAME - 1) == el.NAME);
     fuzz::CHECK(el.ECCENTR == c.e * READFACTOR);
     fuzz::CHECK(el.PERIDIST == c.q * READFACTOR);

@@ -81,6 +81,7 @@ int tavrolin::cli::run(int argc, char **argv) {
     commands.push_back(add_import(app, global));
     (void)global;
     commands.push_back(add_ephem(app, global));
+    commands.push_back(add_fit(app, global));
 
     try {
         app.parse(argc, argv);

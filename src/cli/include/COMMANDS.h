@@ -27,4 +27,7 @@ Command add_tonight(CLI::App &parent, const GlobalOptions &global);
 // tavrolin import: the MPC's one-line elements to a COMET.DAT, with --epoch carried (import.cpp).
 Command add_import(CLI::App &parent, const GlobalOptions &global);
 
+// tavrolin fit: a comet's magnitude law fitted to ICQ observations (fit.cpp).
+Command add_fit(CLI::App &parent, const GlobalOptions &global);
+
 }  // namespace tavrolin::cli

@@ -40,7 +40,7 @@ TEST(ElemPatch, ReplacesOneComet) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const tavrolin::ElementFile before = tavrolin::parse_element_text(c.text, "T");
+        const tavrolin::io::ElementFile before = tavrolin::io::parse_element_text(c.text, "T");
         long line = 0;
         for (const auto &r : before.comets)
             if (std::string(r.el.DESIG) == c.desig) line = r.line;
@@ -48,7 +48,7 @@ TEST(ElemPatch, ReplacesOneComet) {
         std::string out, reason;
         ASSERT_TRUE(tavrolin::io::replace_magnitude_law(c.text, line, c.h, c.n, &out, &reason))
             << reason;
-        const tavrolin::ElementFile after = tavrolin::parse_element_text(out, "T");
+        const tavrolin::io::ElementFile after = tavrolin::io::parse_element_text(out, "T");
         ASSERT_EQ(after.comets.size(), before.comets.size());
         EXPECT_EQ(after.refused, before.refused);
         for (size_t k = 0; k < after.comets.size(); ++k) {

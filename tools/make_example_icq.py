@@ -53,11 +53,12 @@ def comet(rng, desig, cols, start, end, step, h, n, outliers):
             continue
         obs = OBSERVERS[rng.randrange(len(OBSERVERS))]
         rr, dd = float(r["r_au"]), float(r["delta_au"])
-        m = h + 5 * math.log10(dd) + 2.5 * n * math.log10(rr) + rng.gauss(0, 0.3)
+        m = h + 5 * math.log10(dd) + 2.5 * n * math.log10(rr)
+        if m > 13.4:  # beyond a visual observer's reach (cut before the scatter, unbiased)
+            continue
+        m += rng.gauss(0, 0.3)
         if rng.random() < outliers:
             m += rng.choice([-1, 1]) * rng.uniform(1.0, 2.0)
-        if m > 13.6:  # beyond a visual observer's reach
-            continue
         t = r["time_utc"]
         method = rng.choice("SSSSBBMI")
         coma = round(rng.uniform(2, 8), 1) if rng.random() < 0.7 else None

@@ -93,8 +93,14 @@ FitResult run_fit(const FitRequest &q) {
     res.notes = src.notes;
     if (src.status != Status::ok) return fail(src.status, src.error);
     const app::Selection pick = select_comet(src, q.desig);
+    // A comet the element file does not hold is a fact of the files, not of the command line:
+    // the fit has nothing to stand on (status 1); a name several comets share stays a usage
+    // error.
+    if (pick.status == Status::usage &&
+        pick.error.find("\" in the element file (neither") != std::string::npos)
+        return fail(Status::failure, pick.error);
     if (pick.status != Status::ok) return fail(pick.status, pick.error);
-    const CometRecord &rec = src.comet(pick.index);
+    const io::CometRecord &rec = src.comet(pick.index);
     const ORBITELREC &el = rec.el;
 
     ObservationSource obs = read_observations(q.observations, src);
@@ -238,15 +244,15 @@ FitResult run_fit(const FitRequest &q) {
 
     if (!q.output.empty() && fits[0].ok) {
         std::string text, reason, patched;
-        if (!read_text_file(src.path, size_t{256} << 20, &text, &reason)) {
+        if (!io::read_text_file(src.path, size_t{256} << 20, &text, &reason)) {
             res.closing.push_back("cannot read " + src.path + ": " + reason);
             res.status = Status::failure;
             return res;
         }
         // The file as read again must still hold the comet on the same line.
-        const ElementFile again = parse_element_text(text, src.path.c_str());
+        const io::ElementFile again = io::parse_element_text(text, src.path.c_str());
         bool same = false;
-        for (const CometRecord &r : again.comets)
+        for (const io::CometRecord &r : again.comets)
             same = same || (r.line == rec.line && std::string(r.el.DESIG) == el.DESIG);
         if (!same) {
             res.closing.push_back(src.path + " changed while it was read; -o is not written");

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <algorithm>
 #include <vector>
 
 #include "magfit.h"
@@ -191,6 +194,66 @@ TEST(MagFit, Refusals) {
             EXPECT_NE(f.why.find(c.says), std::string::npos) << c.what << ": " << f.why;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a command with the given standard input and returns its standard output.
+std::string run_with_input(const std::string &cmd, const std::string &input, int *status) {
+    char inpath[] = "/tmp/phottest_in_XXXXXX";
+    const int fd = mkstemp(inpath);
+    if (fd < 0) {
+        *status = -1;
+        return "";
+    }
+    FILE *in = fdopen(fd, "w");
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::fclose(in);
+    FILE *p = popen((cmd + " < " + inpath).c_str(), "r");
+    std::string out;
+    if (p != nullptr) {
+        char buf[4096];
+        size_t got = 0;
+        while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
+        *status = pclose(p);
+    } else {
+        *status = -1;
+    }
+    std::remove(inpath);
+    return out;
+}
+
+// scipy.optimize's minimum of the same loss on the same estimates (tests/phot/ref_fit.py).
+TEST(MagFit, AgreesWithScipy) {
+    double worst = 0;
+    for (const FitCase &c : kCases) {
+        SCOPED_TRACE(c.what);
+        Rng g{0x9E3779B97F4A7C15ULL * c.seed};
+        const std::vector<MagPoint> pts = synthetic(&g, c.count, c.h, c.n, c.sigma, c.outliers);
+        std::string input = c.fix_n ? "fixed " + std::to_string(c.n) + "\n" : "free\n";
+        for (const MagPoint &p : pts) {
+            char b[96];
+            std::snprintf(b, sizeof b, "%.10f %.10f %.10f\n", p.mag, p.r_au, p.delta_au);
+            input += b;
+        }
+        int status = 0;
+        const std::string out = run_with_input(
+            "/usr/bin/python3 " TAVROLIN_TEST_DIR "/phot/ref_fit.py", input, &status);
+        ASSERT_EQ(status, 0) << "scipy (python3-scipy) is needed for this test";
+        double h = 0, n = 0;
+        ASSERT_EQ(std::sscanf(out.c_str(), "%lf %lf", &h, &n), 2) << out;
+        FitOptions o;
+        o.fix_n = c.fix_n;
+        o.n = c.n;
+        const MagFit f = fit_magnitudes(pts, o);
+        ASSERT_TRUE(f.ok);
+        EXPECT_NEAR(f.h, h, 0.005);
+        EXPECT_NEAR(f.n, n, 0.005);
+        worst = std::max({worst, std::fabs(f.h - h), std::fabs(f.n - n)});
+    }
+    std::printf("worst difference from scipy: %.2g\n", worst);
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ bench: deps-bench
 	bench/ephemyear.sh build-bench
 	cmake --build build-bench -j $(JOBS) --target bench_stars
 	build-bench/bench_stars
+	bench/export.sh build-bench
 
 SOURCES = $(shell find src tests tools bench -name '*.cpp' -o -name '*.h')
 

@@ -8,6 +8,11 @@ fixed-column layout, and then derives the bad lines the converter must reject fr
 lines by one edit each (marked below). Run from the top of the tree:
 
     python3 tools/make_cometels_fixture.py > tests/fixtures/cometels/CometEls.txt
+
+With --all it writes every comet of the list instead, unedited, in the list's order (the
+input of the tests of import's epochs and of export's round trips):
+
+    python3 tools/make_cometels_fixture.py --all > tests/fixtures/cometels/CometEls-all.txt
 """
 
 import gzip
@@ -47,6 +52,9 @@ def line(c, blank_hg=False):
 
 
 def main():
+    if sys.argv[1:] == ["--all"]:
+        sys.stdout.write("".join(line(c) + "\n" for c in json.load(gzip.open(SOURCE))))
+        return
     comets = {c["Designation_and_name"]: c for c in json.load(gzip.open(SOURCE))}
     out = []
     for name in ["1P/Halley", "2P/Encke", "73P/Schwassmann-Wachmann",

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "CARRY.h"
 #include "COMMANDS.h"
 #include "ELEMWRITE.h"
+#include "JDTOCAL.h"
 #include "EPOCHNOTE.h"
 #include "MPCLINE.h"
 #include "PROGRESS.h"
@@ -29,6 +32,7 @@ struct ImportArgs {
     std::string file = "-";
     std::string epoch, since, until, output;
     double max_q = 0, max_h = 0;
+    bool keep_epochs = false;
 };
 
 // One comet read, under the designation it gets in the output.
@@ -61,6 +65,15 @@ bool date_key(const std::string &opt, const std::string &text, double *key, doub
     return true;
 }
 
+// An epoch as the messages write it, "2022-08-24".
+std::string iso_epoch(double jd) {
+    DATEREC d{};
+    JDTOCALENDAR(jd, &d);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.YEAR, d.MONTH, static_cast<int>(d.DAY));
+    return buf;
+}
+
 double key_of(const DATEREC &d) {
     return d.YEAR * 10000.0 + d.MONTH * 100.0 + d.DAY;
 }
@@ -70,6 +83,10 @@ int run_import(const ImportArgs &a, CLI::App *app) {
     std::string error;
     double epoch1 = 0, since = 0, until = 0;
     const bool carry = !a.epoch.empty();
+    if (carry && a.keep_epochs)
+        return usage_error(sub,
+                           "--epoch carries every comet to one epoch, --keep-epochs keeps "
+                           "each one's: give one of them");
     if (carry) {
         double key;
         if (!date_key("--epoch", a.epoch, &key, &epoch1, &error)) return usage_error(sub, error);
@@ -155,17 +172,40 @@ int run_import(const ImportArgs &a, CLI::App *app) {
     size_t written = 0;
     bool heading_epoch = false;
     double heading_jd = 0;
-    if (carry) {
-        // One table for every epoch that is carried from, and the new one.
-        double lo = epoch1, hi = epoch1;
-        for (const Entry &e : entries) {
-            const double t = orbit::epoch_of(e.c);
-            if (e.c.has_epoch && orbit::epoch_in_reach(t)) {
-                lo = std::min(lo, t);
-                hi = std::max(hi, t);
+    // The epochs of the dated comets, with their counts.
+    std::map<double, size_t> epochs;
+    size_t undated = 0;
+    for (const Entry &e : entries) {
+        if (e.c.has_epoch)
+            ++epochs[orbit::epoch_of(e.c)];
+        else
+            ++undated;
+    }
+    // The epoch the file is written for: --epoch, else the one most comets share (the later
+    // of equal counts), unless --keep-epochs; comets of another epoch are carried to it.
+    double target = epoch1;
+    bool carry_others = false;
+    if (!carry && !a.keep_epochs && !epochs.empty()) {
+        size_t most = 0;
+        for (const auto &[jd, count] : epochs)
+            if (count >= most) {
+                most = count;
+                target = jd;
             }
-        }
-        const orbit::PlanetTable table = orbit::planet_table(lo, hi);
+        carry_others = true;
+    }
+    if (carry || carry_others) {
+        // One table for every epoch that is carried from, and the new one.
+        double lo = target, hi = target;
+        for (const auto &[jd, count] : epochs)
+            if (orbit::epoch_in_reach(jd) && (carry || jd != target)) {
+                lo = std::min(lo, jd);
+                hi = std::max(hi, jd);
+            }
+        const bool any_to_carry = carry || epochs.size() > 1;
+        std::optional<orbit::PlanetTable> table;
+        if (any_to_carry && orbit::epoch_in_reach(target)) table = orbit::planet_table(lo, hi);
+        std::map<double, size_t> carried_from;
         io::ProgressLine progress(stderr, "tavrolin import", entries.size());
         for (size_t k = 0; k < entries.size(); ++k) {
             const Entry &e = entries[k];
@@ -178,19 +218,24 @@ int run_import(const ImportArgs &a, CLI::App *app) {
                              where.c_str(), e.line, e.desig.c_str());
                 body += io::comet_dat_record(e.c, e.desig) + "\n";
                 ++written;
-            } else if (!orbit::epoch_in_reach(t0)) {
+            } else if (!carry && t0 == target) {
+                body += io::comet_dat_record(e.c, e.desig) + "\n";
+                ++written;
+            } else if (!orbit::epoch_in_reach(t0) || !orbit::epoch_in_reach(target)) {
                 progress.clear();
                 std::fprintf(stderr,
                              "%s:%ld: %s: the epoch %s lies outside 1800-2200, the years the "
                              "planets' series serves; the comet is left out\n",
-                             where.c_str(), e.line, e.desig.c_str(), io::epoch_word(t0).c_str());
+                             where.c_str(), e.line, e.desig.c_str(),
+                             io::epoch_word(orbit::epoch_in_reach(t0) ? target : t0).c_str());
                 status = STATUS_FAILURE;
             } else {
                 const orbit::CarriedComet c =
-                    orbit::carry_comet(orbit::values_of(e.c, e.desig), t0, epoch1, table);
+                    orbit::carry_comet(orbit::values_of(e.c, e.desig), t0, target, *table);
                 if (c.status == orbit::IntegrationStatus::ok) {
                     body += io::element_record(c.values);
                     ++written;
+                    if (t0 != target) ++carried_from[t0];
                 } else {
                     progress.clear();
                     std::fprintf(stderr,
@@ -207,28 +252,34 @@ int run_import(const ImportArgs &a, CLI::App *app) {
         // an epoch (fitted without the planets' pull) is written as it is and was named above;
         // a later advance carries it from the heading's epoch like the others.
         heading_epoch = true;
-        heading_jd = epoch1;
+        heading_jd = target;
+        if (!carried_from.empty()) {
+            size_t n = 0;
+            std::string from;
+            for (const auto &[jd, count] : carried_from) {
+                n += count;
+                from +=
+                    (from.empty() ? "" : ", ") + iso_epoch(jd) + " (" + std::to_string(count) + ")";
+            }
+            std::fprintf(stderr, "tavrolin import: %zu comet%s carried to %s from %s\n", n,
+                         n == 1 ? "" : "s", iso_epoch(target).c_str(), from.c_str());
+        }
     } else {
-        // The heading names the epoch when every comet shares it.
-        std::set<double> epochs;
-        size_t undated = 0;
+        // As the comets stand: the heading names the epoch when every comet shares it.
         for (const Entry &e : entries) {
             body += io::comet_dat_record(e.c, e.desig) + "\n";
             ++written;
-            if (e.c.has_epoch)
-                epochs.insert(orbit::epoch_of(e.c));
-            else
-                ++undated;
         }
         if (epochs.size() == 1 && undated == 0) {
             heading_epoch = true;
-            heading_jd = *epochs.begin();
+            heading_jd = epochs.begin()->first;
         } else if (!epochs.empty()) {
-            std::fprintf(stderr,
-                         "tavrolin import: the comets do not share one epoch (comets: %zu, "
-                         "without an epoch: %zu, different epochs: %zu), so the heading names "
-                         "none; carry them to one epoch with --epoch DATE\n",
-                         entries.size(), undated, epochs.size());
+            std::fprintf(
+                stderr,
+                "tavrolin import: the comets do not share one epoch (comets: %zu, "
+                "without an epoch: %zu, different epochs: %zu), so the heading names "
+                "none (--keep-epochs; without it, or with --epoch DATE, they are carried to one)\n",
+                entries.size(), undated, epochs.size());
         }
     }
     if (written == 0)
@@ -266,6 +317,10 @@ Command add_import(CLI::App &parent, const GlobalOptions &global) {
                     "carry the elements to this epoch, a date (0h TT): 2027-01-01 or 2027.0101")
         ->check(not_empty())
         ->type_name("DATE");
+    app->add_flag("--keep-epochs", args->keep_epochs,
+                  "write every comet with its own epoch's elements, and no epoch in the "
+                  "heading unless they share one (default: the comets of other epochs are "
+                  "carried to the epoch most of them share)");
     app->add_option("--since", args->since, "keep comets whose perihelion is on or after DATE")
         ->check(not_empty())
         ->type_name("DATE");

@@ -79,6 +79,7 @@ int tavrolin::cli::run(int argc, char **argv) {
     commands.push_back(add_advance(app, global));
     commands.push_back(add_tonight(app, global));
     commands.push_back(add_import(app, global));
+    commands.push_back(add_export(app, global));
     (void)global;
     commands.push_back(add_ephem(app, global));
     commands.push_back(add_fit(app, global));

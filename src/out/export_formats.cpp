@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -13,6 +12,9 @@
 #include "MPCLINE.h"
 
 namespace tavrolin::out {
+
+using io::ElementValues;
+using io::MpcComet;
 
 namespace {
 
@@ -29,13 +31,11 @@ bool comet_type(char c) {
     return c == 'C' || c == 'P' || c == 'D' || c == 'X' || c == 'I' || c == 'A';
 }
 
-std::string printf_text(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string printf_text(const char *fmt, ...) {
+// printf into a string (every call's text is short).
+template <typename... Args>
+std::string printf_text(const char *fmt, Args... args) {
     char buf[512];
-    va_list ap;
-    va_start(ap, fmt);
-    const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
+    const int n = std::snprintf(buf, sizeof buf, fmt, args...);
     return n < 0 ? std::string() : std::string(buf, std::min<size_t>(n, sizeof buf - 1));
 }
 
@@ -305,13 +305,13 @@ ExportText write_mpc(const std::vector<ElementValues> &comets, double epoch_jd) 
         // The line must read back as this comet: the same designation word and name.
         MpcComet c;
         std::string why;
-        if (!parse_mpc_line(line, &c, &why)) {
+        if (!io::parse_mpc_line(line, &c, &why)) {
             refuse("the line would not read back (" + why + "); left out");
             continue;
         }
-        const std::string word_back = c.name.empty() ? base : name_word(c.name);
+        const std::string word_back = c.name.empty() ? base : io::name_word(c.name);
         const std::string word = v.name.empty() || v.name == v.desig ? base : v.name;
-        if (comet_dat_designation(c.mpc_desig) != base || word_back != word) {
+        if (io::comet_dat_designation(c.mpc_desig) != base || word_back != word) {
             refuse("the designation or name would not read back as \"" + v.desig + " " + v.name +
                    "\"; left out");
             continue;
@@ -336,12 +336,18 @@ ExportText write_mpc(const std::vector<ElementValues> &comets, double epoch_jd) 
 
 namespace {
 
-// The date of an .edb field: month/day.dddddddd/year (to 1e-8 day), or false outside 1-9999.
+// The date of an .edb field: month/day.dddddd/year (to 1e-6 day, the digits of COMET.DAT),
+// or false outside 1-9999.
 bool edb_date(double jd, std::string *out) {
-    const RoundedDate d = rounded_date(jd, 8);
+    const RoundedDate d = rounded_date(jd, 6);
     if (d.year < 1 || d.year > 9999) return false;
-    *out = printf_text("%02d/%02d.%08lld/%d", d.month, d.day, d.fraction, d.year);
+    *out = printf_text("%02d/%02d.%06lld/%d", d.month, d.day, d.fraction, d.year);
     return true;
+}
+
+// e = 1 as the element file reads it (its reader lifts every number by READFACTOR).
+bool parabolic(double e) {
+    return std::fabs(e - 1) < 1e-12;
 }
 
 std::string replaced(std::string s, const std::string &from, char to) {
@@ -379,13 +385,13 @@ ExportText write_xephem(const std::vector<ElementValues> &comets, double epoch_j
         const std::string name = replaced(display_name(v), ",", ';');
         const std::string nm = replaced(name, "|", '/');
         std::string line;
-        if (v.e < 1) {
+        if (v.e < 1 && !parabolic(v.e)) {
             const double a = v.q / (1 - v.e);
             const double n = GAUSSK / (a * std::sqrt(a)) * RADTODEG;
             line = printf_text("%s,e,%.7f,%.7f,%.7f,%.12g,%.12g,%.10g,0,%s,2000,g%5s,%s",
                                nm.c_str(), v.incl_deg, v.node_deg, v.peri_deg, a, n, v.e, t.c_str(),
                                short_number(v.h).c_str(), short_number(v.n).c_str());
-        } else if (v.e == 1) {
+        } else if (parabolic(v.e)) {
             line = printf_text("%s,p,%s,%.7f,%.7f,%.12g,%.7f,2000,%s,%s", nm.c_str(), t.c_str(),
                                v.incl_deg, v.peri_deg, v.q, v.node_deg, short_number(v.h).c_str(),
                                short_number(v.n).c_str());
@@ -419,7 +425,7 @@ ExportText write_stellarium(const std::vector<ElementValues> &comets, double epo
         out.text += "\n[" + unique + "]\n";
         out.text += "name = " + name + "\n";
         out.text += "parent = Sun\ntype = comet\ncoord_func = comet_orbit\n";
-        out.text += printf_text("orbit_TimeAtPericenter = %.8f\n", v.tp_jd);
+        out.text += printf_text("orbit_TimeAtPericenter = %.6f\n", v.tp_jd);
         out.text += printf_text("orbit_PericenterDistance = %.12g\n", v.q);
         out.text += printf_text("orbit_Eccentricity = %.10g\n", v.e);
         out.text += printf_text("orbit_ArgOfPericenter = %.7f\n", v.peri_deg);
@@ -447,7 +453,7 @@ ExportText write_celestia(const std::vector<ElementValues> &comets, double epoch
     for (size_t k = 0; k < comets.size(); ++k) {
         const ElementValues &v = comets[k];
         double e = v.e;
-        if (e == 1) {
+        if (parabolic(e)) {
             e = 1.000001;
             out.messages.push_back({k, false, false,
                                     "a parabola, which Celestia's orbits cannot hold (they need a "
@@ -458,10 +464,9 @@ ExportText write_celestia(const std::vector<ElementValues> &comets, double epoch
         const double n = GAUSSK / (a * std::sqrt(a));  // radians per day
         const double period_years = TWOPI / n / 365.25;
         double mean = (epoch_jd - v.tp_jd) * n * RADTODEG;
-        if (e < 1) {
-            mean = std::fmod(mean, 360.0);
-            if (mean < 0) mean += 360.0;
-        }
+        // Near -180 to 180, where its digits lose least (a long period's small mean motion
+        // makes every digit of the angle count).
+        if (e < 1) mean = std::remainder(mean, 360.0);
         std::string names = replaced(replaced(display_name(v), "\"", '\''), ":", ';');
         const std::string word = replaced(replaced(v.desig, "\"", '\''), ":", ';');
         if (names != word) names += ":" + word;
@@ -474,7 +479,7 @@ ExportText write_celestia(const std::vector<ElementValues> &comets, double epoch
         out.text += printf_text("\t\tInclination %.7f\n", v.incl_deg);
         out.text += printf_text("\t\tAscendingNode %.7f\n", v.node_deg);
         out.text += printf_text("\t\tArgOfPericenter %.7f\n", v.peri_deg);
-        out.text += printf_text("\t\tMeanAnomaly %.12g\n", mean);
+        out.text += printf_text("\t\tMeanAnomaly %.15g\n", mean);
         out.text += "\t}\n}\n";
         ++out.written;
     }

@@ -16,6 +16,7 @@
 
 using namespace tavrolin;
 using namespace tavrolin::out;
+using namespace tavrolin::io;
 
 namespace {
 
@@ -216,7 +217,7 @@ TEST(ExportXephem, OneRecordTypePerConic) {
         for (char ch : l[1]) commas += ch == ',';
         EXPECT_EQ(commas + 1, c.fields) << l[1];
         EXPECT_EQ(l[1].substr(0, 20), std::string("C/2019 Y4 (ATLAS),") + c.type + ",") << l[1];
-        EXPECT_NE(l[1].find("05/31.25000000/2020"), std::string::npos) << l[1];
+        EXPECT_NE(l[1].find("05/31.250000/2020"), std::string::npos) << l[1];
     }
 }
 

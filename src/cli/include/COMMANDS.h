@@ -30,4 +30,7 @@ Command add_import(CLI::App &parent, const GlobalOptions &global);
 // tavrolin fit: a comet's magnitude law fitted to ICQ observations (fit.cpp).
 Command add_fit(CLI::App &parent, const GlobalOptions &global);
 
+// tavrolin export: an element file written for other programs (export.cpp).
+Command add_export(CLI::App &parent, const GlobalOptions &global);
+
 }  // namespace tavrolin::cli

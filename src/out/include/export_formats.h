@@ -53,7 +53,7 @@ struct ExportText {
 //             (Julian date, TT), q (AU, > 0), e (>= 0), the angles in degrees of the ecliptic
 //             and equinox J2000.0, H and n of H + 5 log delta + 2.5 n log r
 //   epoch_jd  the osculation epoch shared by every comet, Julian date (TT)
-using ExportWriter = ExportText (*)(const std::vector<ElementValues> &comets, double epoch_jd);
+using ExportWriter = ExportText (*)(const std::vector<io::ElementValues> &comets, double epoch_jd);
 
 // The MPC's one-line layout, a line per comet (168 columns at most, trailing blanks left out):
 // columns 1-12 the packed designation, 15-29 the perihelion date (day to 1e-4), 31-39 q and
@@ -72,34 +72,35 @@ using ExportWriter = ExportText (*)(const std::vector<ElementValues> &comets, do
 //    0h TT or lies outside the years 1000 to 9999.
 // 3. Every line written reads back through parse_mpc_line (MPCLINE.h) to the same
 //    designation, name and values within the rounding; a line that would not is left out.
-ExportText write_mpc(const std::vector<ElementValues> &comets, double epoch_jd);
+ExportText write_mpc(const std::vector<io::ElementValues> &comets, double epoch_jd);
 
 // XEphem .edb lines: a comment line ("* ...") naming the epoch and the equinox, then one line
 // a comet, fields separated by commas:
 //   e < 1  name,e,i,node,peri,a,n,e,M,E,2000,g H,n   (a = q/(1-e) in AU, n the mean daily
-//          motion in degrees, M = 0 at E, the perihelion time as month/day.dddddddd/year)
-//   e = 1  name,p,T,i,peri,q,node,2000,H,n
+//          motion in degrees, M = 0 at E, the perihelion time as month/day.dddddd/year)
+//   e = 1  name,p,T,i,peri,q,node,2000,H,n   (e within 1e-12 of 1, as read)
 //   e > 1  name,h,T,i,node,peri,e,q,2000,H,n
 // The name is the MPC designation and name (as write_mpc builds them, else the element
 // file's words with blanks for '_'); ',' and '|' in it become ';' and '/'. Angles to 1e-7
-// degree, a, q and e to 12 and 10 significant digits, times to 1e-8 day. The .edb lines have
-// no field for the osculation epoch: the comment names it (a file note says so). Left out:
-// a perihelion time outside the years 1 to 9999 (the date field's).
-ExportText write_xephem(const std::vector<ElementValues> &comets, double epoch_jd);
+// degree, a, q and e to 12 and 10 significant digits, times to 1e-6 day (the digits of
+// COMET.DAT; the 1e-7 day that its reader adds to every date, IO.h, is so dropped). The .edb lines
+// have no field for the osculation epoch: the comment names it (a file note says so). Left out: a
+// perihelion time outside the years 1 to 9999 (the date field's).
+ExportText write_xephem(const std::vector<io::ElementValues> &comets, double epoch_jd);
 
 // Stellarium ssystem_minor.ini sections, one a comet:
 //   [section]  the name in lower case without blanks, '/' and other signs ("c2019y4(atlas)"),
 //              "_2", "_3" ... added to a repeat
-//   name, parent = Sun, type = comet, coord_func = comet_orbit, orbit_TimeAtPericenter (JD,
-//   TT), orbit_PericenterDistance (AU), orbit_Eccentricity, orbit_ArgOfPericenter,
-//   orbit_AscendingNode, orbit_Inclination (degrees, ecliptic J2000.0), orbit_Epoch (the
-//   osculation epoch, JD), orbit_good (200: days either side of the epoch over which
-//   Stellarium shows the comet, the span over which Tavrolin's own commands take the
-//   elements without a note), absolute_magnitude (H), slope_parameter (n: Stellarium's comet
-//   magnitude is H + 5 log delta + 2.5 slope log r), radius = 5, albedo = 0.1, and the dust
+//   name (',', ';' and '"' of it become blanks), parent = Sun, type = comet, coord_func =
+//   comet_orbit, orbit_TimeAtPericenter (JD, TT, to 1e-6 day), orbit_PericenterDistance (AU),
+//   orbit_Eccentricity, orbit_ArgOfPericenter, orbit_AscendingNode, orbit_Inclination (degrees,
+//   ecliptic J2000.0), orbit_Epoch (the osculation epoch, JD), orbit_good (200: days either side of
+//   the epoch over which Stellarium shows the comet, the span over which Tavrolin's own commands
+//   take the elements without a note), absolute_magnitude (H), slope_parameter (n: Stellarium's
+//   comet magnitude is H + 5 log delta + 2.5 slope log r), radius = 5, albedo = 0.1, and the dust
 //   tail factors of the shipped comets (0.4, 1.5, 1.5).
 // Every orbit fits (hyperbolas and parabolas included); nothing is left out.
-ExportText write_stellarium(const std::vector<ElementValues> &comets, double epoch_jd);
+ExportText write_stellarium(const std::vector<io::ElementValues> &comets, double epoch_jd);
 
 // Celestia .ssc objects, one a comet: "NAME:DESIG" "Sol" { Class "comet" Radius 5
 // EllipticalOrbit { Epoch (the osculation epoch, JD) Period (years of 365.25 days)
@@ -107,15 +108,16 @@ ExportText write_stellarium(const std::vector<ElementValues> &comets, double epo
 // epoch) } }, the angles in degrees of the ecliptic and equinox J2000.0 (the default frame of
 // an object around the Sun).
 // Notes:
-// 1. A hyperbola (e > 1) keeps its form: Celestia takes the mean motion from Period, written
-//    as 2 pi sqrt(|a|^3 / k^2) with |a| = q/(e-1), and the hyperbolic mean anomaly at the
-//    epoch (which may exceed 360 degrees or be negative).
+// 1. The mean anomaly at the epoch is written within -180 to 180 degrees for an ellipse. A
+//    hyperbola (e > 1) keeps its form: Celestia takes the mean motion from Period, written as
+//    2 pi sqrt(|a|^3 / k^2) with |a| = q/(e-1), and the hyperbolic mean anomaly at the epoch
+//    (of any size or sign).
 // 2. A parabola (e = 1) has no period: it is written as the hyperbola of the same q and
 //    perihelion time with e = 1.000001, with a note (within 1" of the parabola for a year
 //    either side of perihelion at q = 1 AU).
 // 3. The .ssc has no magnitude law for comets: H and n are not written (a file note says so).
 // 4. '"' and ':' in names become '\'' and ';' (':' separates Celestia's names).
-ExportText write_celestia(const std::vector<ElementValues> &comets, double epoch_jd);
+ExportText write_celestia(const std::vector<io::ElementValues> &comets, double epoch_jd);
 
 // One row of the format table.
 //   name     the word of --format ("mpc")

@@ -15,6 +15,10 @@ namespace tavrolin::app {
 
 namespace {
 
+// Closer to the Sun than this the comet is not looked for (a bright comet low in twilight is
+// the exception, not the rule), degrees.
+constexpr double kMinElongationDeg = 15;
+
 ChartOutcome fail(Status s, std::string error, std::vector<std::string> notes = {}) {
     ChartOutcome out;
     out.status = s;
@@ -90,7 +94,9 @@ ChartOutcome make_chart(const ChartRequest &r) {
     out.notes = src.notes;
 
     const ChartComet comet = chart_comet(el, src.epoch_jd ? *src.epoch_jd : 0);
-    const ChartTrack track = chart_track(el, r.from_jd, r.to_jd, step_days);
+    ChartTrack track = chart_track(el, r.from_jd, r.to_jd, step_days);
+    mark_near_sun(&track.marks, kMinElongationDeg);
+    mark_near_sun(&track.line, kMinElongationDeg);
     if (track.missing > 0 || track.marks.empty())
         return fail(Status::failure,
                     comet.desig + ": the elements give no position at " +
@@ -113,7 +119,8 @@ ChartOutcome make_chart(const ChartRequest &r) {
     if (!write_whole(r.output, render_svg_stack(pages), &error))
         return fail(Status::failure, error, out.notes);
     if (!r.light_curve.empty() &&
-        !write_whole(r.light_curve, draw_light_curve(comet, track.line, r.dark), &error))
+        !write_whole(r.light_curve, draw_light_curve(comet, track.line, r.dark, false, r.today_jd),
+                     &error))
         return fail(Status::failure, error, out.notes);
     return out;
 }

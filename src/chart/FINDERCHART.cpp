@@ -113,8 +113,8 @@ ChartResult layout_finder_chart(const ChartComet &comet, const std::vector<Track
         stars = field_stars(f, *sky.stars, limit, opt.max_stars, &res.star_limit);
     if (res.star_limit != limit) res.star_limit_by_field = false;
     res.stars_drawn = stars.size();
-    const std::vector<std::string> lines =
-        wrap_lines(caption(comet, marks, line, f, objects, dso_limit, &res), CAPTION_CHARS);
+    const std::vector<std::string> lines = wrap_lines(
+        caption(comet, marks, line, f, objects, dso_limit, opt.hidden_reason, &res), CAPTION_CHARS);
 
     Scene &scene = res.scene;
     scene.width = CHART_WIDTH;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "SVG.h"
+#include "scene.h"
 
 namespace tavrolin {
 
@@ -35,53 +36,61 @@ int grid_count(double lo, double hi, double step) {
     const double n = std::floor((hi - lo) / step + 1e-9) + 1;
     return n >= 1 && n <= 200 ? static_cast<int>(n) : (n > 200 ? 200 : 0);
 }
-}  // namespace
 
-std::string draw_light_curve(const ChartComet &comet, const std::vector<TrackPoint> &pts, bool dark,
-                             bool inline_svg) {
-    const double W = 800, H = 420, L = 60, R = 740, T = 40, B = 360;
-    const char *bg = dark ? "#000000" : "#ffffff";
-    const char *fg = dark ? "#ff4040" : "#000000";
-    const char *grid = dark ? "#5a1010" : "#d0d0d0";
-    const char *dist = dark ? "#b02a2a" : "#505050";
-    Svg svg(W, H, inline_svg);
-    svg.raw("<title>" + xml_escape("Light curve of comet " + comet.desig) + "</title>\n");
-    svg.rect(0, 0, W, H, std::string("fill=\"") + bg + "\"");
-    const std::string ta = std::string("font-size=\"11\" fill=\"") + fg + "\"";
-    if (pts.size() < 2) {
-        svg.text({W / 2, H / 2}, "too few dates for a light curve", "middle", ta);
-        return svg.finish();
+// The title at the top left, within width units: the 13-unit face, smaller down to 10 when
+// it is too long, then cut in two at its last "; " or ", " that fits.
+void write_title(Svg &svg, const std::string &title, double x, double width, const char *fg) {
+    auto size_for = [&](const std::string &s) {
+        return std::min(13.0, width / (0.6 * static_cast<double>(glyph_count(s))));
+    };
+    std::vector<std::string> lines = {title};
+    if (size_for(title) < 10) {
+        for (const std::string sep : {"; ", ", ", " "}) {
+            size_t cut = title.rfind(sep);
+            while (cut != std::string::npos && cut > 0 && size_for(title.substr(0, cut + 1)) < 11)
+                cut = title.rfind(sep, cut - 1);
+            if (cut != std::string::npos && cut > 0) {
+                lines = {title.substr(0, cut + 1), title.substr(cut + sep.size())};
+                break;
+            }
+        }
     }
-    const double j0 = pts.front().jd, j1 = pts.back().jd;
-    double mlo = 1e9, mhi = -1e9, amax = 0;
-    for (const TrackPoint &p : pts) {
-        mlo = std::min(mlo, p.mag), mhi = std::max(mhi, p.mag);
-        amax = std::max(amax, std::max(p.r, p.delta));
+    double size = 13;
+    for (const std::string &l : lines) size = std::min(size, size_for(l));
+    double y = lines.size() == 1 ? 24 : 15;
+    for (const std::string &l : lines) {
+        svg.text({x, y}, l, "start",
+                 "font-size=\"" + fmt("%.2f", size) + "\" fill=\"" + fg + "\" class=\"title\"");
+        y += size + 2;
     }
-    mlo = std::floor(mlo * 2 - 1e-9) / 2, mhi = std::ceil(mhi * 2 + 1e-9) / 2;
-    if (mhi - mlo < 1) mhi = mlo + 1;
-    const double mstep = nice_step(mhi - mlo, 10);
-    mlo = std::floor(mlo / mstep + 1e-9) * mstep, mhi = std::ceil(mhi / mstep - 1e-9) * mstep;
-    const double astep = nice_step(amax * 1.05, 8);
-    amax = std::ceil(amax * 1.05 / astep - 1e-9) * astep;
-    auto X = [&](double jd) { return L + (R - L) * (jd - j0) / (j1 - j0); };
-    auto Ym = [&](double m) { return T + (B - T) * (m - mlo) / (mhi - mlo); };  // bright up
-    auto Ya = [&](double a) { return B - (B - T) * a / amax; };
+}
 
-    // Axes and grid.
-    const std::string ga = std::string("stroke=\"") + grid + "\" stroke-width=\"0.6\"";
-    for (int k = 0, n = grid_count(mlo, mhi, mstep); k < n; ++k) {
-        const double m = mlo + k * mstep;
-        svg.line({L, Ym(m)}, {R, Ym(m)}, ga);
-        svg.text({L - 6, Ym(m) + 4}, fmt(mstep < 0.5 ? "%.2f" : "%.1f", m), "end", ta);
+// The dates of hidden points shaded, and today marked.
+template <class ToX>
+void shade_and_today(Svg &svg, const std::vector<TrackPoint> &pts, double today_jd, double top,
+                     double bottom, ToX X, bool dark, const std::string &ta) {
+    for (const auto &run : hidden_stretches(pts)) {
+        const double x0 = X(run.first), x1 = std::max(X(run.second), x0 + 1);
+        svg.rect(x0, top, x1 - x0, bottom - top,
+                 std::string("fill=\"") + (dark ? "#3a1010" : "#e4e4e4") +
+                     "\" stroke=\"none\" class=\"hidden-dates\"");
     }
-    for (int k = 0, n = grid_count(0, amax, astep); k < n; ++k) {
-        const double a = k * astep;
-        svg.text({R + 6, Ya(a) + 4}, fmt(astep < 0.25 ? "%.1f" : (astep < 1 ? "%.2f" : "%.0f"), a),
-                 "start", std::string("font-size=\"11\" fill=\"") + dist + "\"");
+    if (today_jd >= pts.front().jd && today_jd <= pts.back().jd) {
+        const double x = X(today_jd);
+        svg.line({x, top}, {x, bottom},
+                 std::string("stroke=\"") + (dark ? "#ff8080" : "#0050c0") +
+                     "\" stroke-width=\"1.4\" class=\"today\"");
+        svg.text({x + 3, bottom - 6}, "today", "start", ta + " class=\"today-label\"");
     }
-    const std::vector<double> jds = day_marks(j0, j1);
-    LabelRule rule = label_rule_for_span(j1 - j0);
+}
+
+// The date axis: a grid line and label at the dates of the labelling rule that suits the span,
+// those that would crowd the one before or run past the right edge R left out.
+template <class ToX>
+void date_axis(Svg &svg, const std::vector<double> &jds, ToX X, double T, double B, double R,
+               const std::string &ga, const std::string &ta) {
+    if (jds.empty()) return;
+    LabelRule rule = label_rule_for_span(jds.back() - jds.front());
     std::vector<TickLabel> labels;
     for (;;) {
         labels = tick_labels(jds, rule);
@@ -113,6 +122,55 @@ std::string draw_light_curve(const ChartComet &comet, const std::vector<TrackPoi
         svg.line({x, T}, {x, B}, ga);
         svg.text({x, B + 16}, t.text, "middle", ta + " class=\"tick-label\"");
     }
+}
+
+}  // namespace
+
+std::string draw_light_curve(const ChartComet &comet, const std::vector<TrackPoint> &pts, bool dark,
+                             bool inline_svg, double today_jd) {
+    const double W = 800, H = 420, L = 60, R = 740, T = 40, B = 360;
+    const char *bg = dark ? "#000000" : "#ffffff";
+    const char *fg = dark ? "#ff4040" : "#000000";
+    const char *grid = dark ? "#5a1010" : "#d0d0d0";
+    const char *dist = dark ? "#b02a2a" : "#505050";
+    Svg svg(W, H, inline_svg);
+    svg.raw("<title>" + xml_escape("Light curve of comet " + comet.desig) + "</title>\n");
+    svg.rect(0, 0, W, H, std::string("fill=\"") + bg + "\"");
+    const std::string ta = std::string("font-size=\"11\" fill=\"") + fg + "\"";
+    if (pts.size() < 2) {
+        svg.text({W / 2, H / 2}, "too few dates for a light curve", "middle", ta);
+        return svg.finish();
+    }
+    const double j0 = pts.front().jd, j1 = pts.back().jd;
+    double mlo = 1e9, mhi = -1e9, amax = 0;
+    for (const TrackPoint &p : pts) {
+        mlo = std::min(mlo, p.mag), mhi = std::max(mhi, p.mag);
+        amax = std::max(amax, std::max(p.r, p.delta));
+    }
+    mlo = std::floor(mlo * 2 - 1e-9) / 2, mhi = std::ceil(mhi * 2 + 1e-9) / 2;
+    if (mhi - mlo < 1) mhi = mlo + 1;
+    const double mstep = nice_step(mhi - mlo, 10);
+    mlo = std::floor(mlo / mstep + 1e-9) * mstep, mhi = std::ceil(mhi / mstep - 1e-9) * mstep;
+    const double astep = nice_step(amax * 1.05, 8);
+    amax = std::ceil(amax * 1.05 / astep - 1e-9) * astep;
+    auto X = [&](double jd) { return L + (R - L) * (jd - j0) / (j1 - j0); };
+    auto Ym = [&](double m) { return T + (B - T) * (m - mlo) / (mhi - mlo); };  // bright up
+    auto Ya = [&](double a) { return B - (B - T) * a / amax; };
+
+    shade_and_today(svg, pts, today_jd, T, B, X, dark, ta);
+    // Axes and grid.
+    const std::string ga = std::string("stroke=\"") + grid + "\" stroke-width=\"0.6\"";
+    for (int k = 0, n = grid_count(mlo, mhi, mstep); k < n; ++k) {
+        const double m = mlo + k * mstep;
+        svg.line({L, Ym(m)}, {R, Ym(m)}, ga);
+        svg.text({L - 6, Ym(m) + 4}, fmt(mstep < 0.5 ? "%.2f" : "%.1f", m), "end", ta);
+    }
+    for (int k = 0, n = grid_count(0, amax, astep); k < n; ++k) {
+        const double a = k * astep;
+        svg.text({R + 6, Ya(a) + 4}, fmt(astep < 0.25 ? "%.1f" : (astep < 1 ? "%.2f" : "%.0f"), a),
+                 "start", std::string("font-size=\"11\" fill=\"") + dist + "\"");
+    }
+    date_axis(svg, day_marks(j0, j1), X, T, B, R, ga, ta);
     svg.rect(L, T, R - L, B - T,
              std::string("fill=\"none\" stroke=\"") + fg + "\" stroke-width=\"1\"");
     svg.text({20, (T + B) / 2}, "magnitude", "middle",
@@ -150,7 +208,7 @@ std::string draw_light_curve(const ChartComet &comet, const std::vector<TrackPoi
     } else if (comet.peri_jd > 0) {
         title += "; perihelion " + iso_date(comet.peri_jd);
     }
-    svg.text({L, 24}, title, "start", std::string("font-size=\"13\" fill=\"") + fg + "\"");
+    write_title(svg, title, L, W - L - 10, fg);
     // Legend.
     const double ly = B + 40;
     svg.line({L, ly}, {L + 30, ly}, std::string("stroke=\"") + fg + "\" stroke-width=\"2\"");

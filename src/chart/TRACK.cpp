@@ -63,6 +63,30 @@ TrackPoint comet_at(const ORBITELREC &el, double jd) {
     return p;
 }
 
+double elongation_deg(const TrackPoint &p) {
+    const double d2r = DEGTORAD;
+    const double a = std::sin((p.dec_deg - p.sun_dec_deg) * d2r / 2);
+    const double b = std::sin((p.ra_deg - p.sun_ra_deg) * d2r / 2);
+    const double h = a * a + std::cos(p.dec_deg * d2r) * std::cos(p.sun_dec_deg * d2r) * b * b;
+    return 2 * std::asin(std::min(1.0, std::sqrt(h))) * RADTODEG;
+}
+
+void mark_near_sun(std::vector<TrackPoint> *pts, double min_elong_deg) {
+    for (TrackPoint &p : *pts) p.hidden = elongation_deg(p) < min_elong_deg;
+}
+
+std::vector<std::pair<double, double>> hidden_stretches(const std::vector<TrackPoint> &pts) {
+    std::vector<std::pair<double, double>> out;
+    for (size_t k = 0; k < pts.size(); ++k) {
+        if (!pts[k].hidden) continue;
+        if (k > 0 && pts[k - 1].hidden)
+            out.back().second = pts[k].jd;
+        else
+            out.emplace_back(pts[k].jd, pts[k].jd);
+    }
+    return out;
+}
+
 std::vector<TrackPoint> comet_track(const ORBITELREC &el, double jd0, double jd1, double step) {
     std::vector<TrackPoint> out;
     if (!(step > 0) || !(jd1 >= jd0)) return out;

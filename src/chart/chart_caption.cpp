@@ -86,12 +86,31 @@ std::string encounter_line(const std::vector<TrackPoint> &marks, const ChartResu
     return enc;
 }
 
+// "Not observable (within 15° of the Sun) from 28 Jan to 25 Feb, ..." for the hidden stretches
+// of the line (at most three named); empty when there is none.
+std::string hidden_line(const std::vector<TrackPoint> &line, const std::vector<TrackPoint> &marks,
+                        const std::string &reason) {
+    const std::vector<std::pair<double, double>> runs = hidden_stretches(line);
+    if (runs.empty()) return "";
+    std::vector<double> jds;
+    for (size_t k = 0; k < runs.size() && k < 3; ++k) {
+        jds.push_back(runs[k].first);
+        jds.push_back(runs[k].second);
+    }
+    const std::vector<std::string> d = caption_dates(jds, marks.front().jd, marks.back().jd);
+    std::string s = "Not observable (" + reason + ", dashed)";
+    for (size_t k = 0; k + 1 < d.size(); k += 2)
+        s += (k ? ", " : " ") + std::string("from ") + d[k] + " to " + d[k + 1];
+    if (runs.size() > 3) s += " and " + std::to_string(runs.size() - 3) + " more stretches";
+    return s;
+}
+
 }  // namespace
 
 std::vector<std::string> caption(const ChartComet &comet, const std::vector<TrackPoint> &marks,
                                  const std::vector<TrackPoint> &line, const Field &f,
                                  const std::vector<const DeepSky *> &objects, double dso_limit,
-                                 ChartResult *res) {
+                                 const std::string &hidden_reason, ChartResult *res) {
     atlas_and_encounters(line, f, objects, res);
     double mag_lo = 1e9, mag_hi = -1e9, r_lo = 1e9, r_hi = 0, d_lo = 1e9, d_hi = 0;
     for (const TrackPoint &p : marks) {
@@ -122,6 +141,7 @@ std::vector<std::string> caption(const ChartComet &comet, const std::vector<Trac
                   join(res->sa_charts) + dot + "Uranometria 2000.0 chart" +
                   (res->uran_charts.size() > 1 ? "s " : " ") + join(res->uran_charts));
     cap.push_back(encounter_line(marks, *res));
+    if (const std::string h = hidden_line(line, marks, hidden_reason); !h.empty()) cap.push_back(h);
     cap.push_back("Field " + fmt("%.1f", f.width_deg) +
                   "\xC2\xB0, stereographic, J2000.0, north up, east left" + dot + "stars to " +
                   fmt("%.1f", res->star_limit) +

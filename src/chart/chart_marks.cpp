@@ -167,10 +167,18 @@ Point tail_stub(Scene &scene, const Field &f, const TrackPoint &t0, Point p, con
 void draw_track(Scene &scene, const Field &f, const std::vector<TrackPoint> &marks,
                 const std::vector<TrackPoint> &line, const Palette &c, Occupancy *occ,
                 ChartResult *res) {
-    std::vector<Point> tl;
+    // The line in runs of seen and hidden points, each run sharing its last point with the
+    // next so that the track runs on without a gap.
+    std::vector<std::pair<std::vector<Point>, bool>> runs;
     for (const TrackPoint &p : line) {
         Point q;
-        if (project(f.proj, p.ra_deg, p.dec_deg, &q)) tl.push_back(q);
+        if (!project(f.proj, p.ra_deg, p.dec_deg, &q)) continue;
+        if (runs.empty() || runs.back().second != p.hidden) {
+            std::vector<Point> start;
+            if (!runs.empty()) start.push_back(runs.back().first.back());
+            runs.emplace_back(start, p.hidden);
+        }
+        runs.back().first.push_back(q);
     }
     MarkLayout m;
     for (const TrackPoint &p : marks) {
@@ -180,10 +188,17 @@ void draw_track(Scene &scene, const Field &f, const std::vector<TrackPoint> &mar
         m.mk.push_back(ok ? q : Point{f.proj.cx, f.proj.cy});
         m.jds.push_back(p.jd);
     }
-    for (const Point &q : tl) occ->take_point(q, 2.5);
-    scene.polyline(tl, "track",
-                   std::string("fill=\"none\" stroke=\"") + c.track +
-                       "\" stroke-width=\"1.6\" stroke-linejoin=\"round\"");
+    for (const auto &run : runs) {
+        for (const Point &q : run.first) occ->take_point(q, 2.5);
+        if (run.second)
+            scene.polyline(run.first, "track-hidden",
+                           std::string("fill=\"none\" stroke=\"") + c.hidden +
+                               "\" stroke-width=\"1.6\" stroke-dasharray=\"5,4\"");
+        else
+            scene.polyline(run.first, "track",
+                           std::string("fill=\"none\" stroke=\"") + c.track +
+                               "\" stroke-width=\"1.6\" stroke-linejoin=\"round\"");
+    }
     m.tail = tail_stub(scene, f, marks.front(), m.mk.front(), c, occ);
     m.label_style = std::string("font-size=\"10\" fill=\"") + c.label + "\"";
 

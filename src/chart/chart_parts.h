@@ -125,7 +125,7 @@ void draw_track(Scene &scene, const Field &f, const std::vector<TrackPoint> &mar
 std::vector<std::string> caption(const ChartComet &comet, const std::vector<TrackPoint> &marks,
                                  const std::vector<TrackPoint> &line, const Field &f,
                                  const std::vector<const DeepSky *> &objects, double dso_limit,
-                                 ChartResult *res);
+                                 const std::string &hidden_reason, ChartResult *res);
 // Lines cut at their separators (" · ", ", ", else a blank) to at most max_chars characters,
 // the continuation lines indented by four blanks.
 std::vector<std::string> wrap_lines(const std::vector<std::string> &lines, size_t max_chars);

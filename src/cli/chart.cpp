@@ -50,6 +50,7 @@ int run_chart(const ChartArgs &a) {
     r.dark = a.dark;
     r.output = a.output;
     r.light_curve = a.light_curve;
+    r.today_jd = now_jd_utc();
     const app::ChartOutcome out = app::make_chart(r);
     for (const std::string &n : out.notes) std::fprintf(stderr, "%s\n", n.c_str());
     if (out.status == app::Status::usage) return usage_error(SUB, out.error);

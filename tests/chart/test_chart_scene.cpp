@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "ELEMFILE.h"
 #include "FINDERCHART.h"
+#include "LIGHTCURVE.h"
 #include "PROJECTION.h"
 #include "SKYDATA.h"
 #include "scene.h"
@@ -261,6 +263,89 @@ TEST(ChartScene, DefaultStarLimitByField) {
                       std::min(c.limit, held));
         EXPECT_NE(caption.find(want), std::string::npos) << caption;
     }
+}
+
+// 2P at its perihelion of 2027 February 10 passes within 7 degrees of the Sun: the stretch
+// within 15 degrees (by ERFA's separation of the chain's comet and Sun) is drawn dashed as
+// track-hidden, every other point as track, and the caption and light curve name its dates.
+TEST(ChartScene, TwoPNearTheSunIsDrawnHidden) {
+    io::ElementFile file;
+    std::string error;
+    ASSERT_TRUE(io::read_element_file(std::string(TAVROLIN_DATA_DIR) + "/COMET.DAT", "COMET.DAT",
+                                      &file, &error))
+        << error;
+    const ORBITELREC *encke = nullptr;
+    for (const io::CometRecord &c : file.comets)
+        if (std::string(c.el.DESIG) == "2P") encke = &c.el;
+    ASSERT_NE(encke, nullptr);
+    const double jan1 = 2461406.5;  // 2027-01-01
+    ChartTrack track = chart_track(*encke, jan1, jan1 + 70, 1);
+    mark_near_sun(&track.marks, 15);
+    mark_near_sun(&track.line, 15);
+    size_t hidden = 0;
+    double least = 180;
+    for (const TrackPoint &p : track.line) {
+        const double e = eraSeps(p.ra_deg * ERFA_DD2R, p.dec_deg * ERFA_DD2R,
+                                 p.sun_ra_deg * ERFA_DD2R, p.sun_dec_deg * ERFA_DD2R) /
+                         ERFA_DD2R;
+        least = std::min(least, e);
+        if (std::fabs(e - 15) > 1e-9) {
+            EXPECT_EQ(p.hidden, e < 15) << p.jd;
+        }
+        hidden += p.hidden ? 1 : 0;
+    }
+    EXPECT_LT(least, 8);
+    const auto runs = hidden_stretches(track.line);
+    ASSERT_EQ(runs.size(), 1u);
+    const double peri = 2461446.5;  // 2027-02-10
+    EXPECT_LT(runs[0].first, peri);
+    EXPECT_GT(runs[0].second, peri);
+
+    const ChartResult res =
+        layout_finder_chart(chart_comet(*encke, 0), track.marks, track.line, {}, ChartOptions{});
+    const std::vector<const SceneItem *> dashed = res.scene.of_class("track-hidden");
+    ASSERT_EQ(dashed.size(), 1u);
+    // Its points: the hidden ones and the last seen point before them, so the track runs on.
+    EXPECT_EQ(dashed[0]->pts.size(), hidden + 1);
+    EXPECT_EQ(res.scene.of_class("track").size(), 2u);
+    std::string caption;
+    for (const SceneItem *it : res.scene.of_class("caption")) caption += it->text + "\n";
+    const std::vector<std::string> d =
+        caption_dates({runs[0].first, runs[0].second}, jan1, jan1 + 70);
+    EXPECT_NE(caption.find("Not observable (within 15\xC2\xB0 of the Sun, dashed) from " + d[0] +
+                           " to " + d[1]),
+              std::string::npos)
+        << caption;
+    const std::string lc = draw_light_curve(chart_comet(*encke, 0), track.line, false);
+    EXPECT_NE(lc.find("class=\"hidden-dates\""), std::string::npos);
+}
+
+// A long title is set smaller or on two lines so that it ends on the page (107P's name and
+// perihelion ran off the right edge).
+TEST(ChartScene, LightCurveTitleFitsThePage) {
+    std::vector<TrackPoint> t = Track(200, -20, 205, -25, 30);
+    const ChartComet comet{"107P",
+                           "Wilson-Harrington-with-a-much-longer-name-than-any-real-one",
+                           16,
+                           10,
+                           t[0].jd + 400,
+                           ""};
+    const std::string svg = draw_light_curve(comet, t, false, false, t[3].jd);
+    size_t at = 0, titles = 0;
+    while ((at = svg.find("class=\"title\">", at)) != std::string::npos) {
+        const size_t end = svg.find("</text>", at);
+        const std::string text = svg.substr(at + 15, end - at - 15);
+        const size_t open = svg.rfind("<text", at);
+        const double size = std::stod(svg.substr(svg.find("font-size=\"", open) + 11));
+        // x = 60, the page 800 wide: the text's width at 0.6 of its size a glyph.
+        EXPECT_LE(60 + 0.6 * size * static_cast<double>(glyph_count(text)), 790.01) << text;
+        EXPECT_GE(size, 10);
+        ++titles;
+        at = end;
+    }
+    EXPECT_GE(titles, 1u);
+    EXPECT_NE(svg.find("perihelion"), std::string::npos);
+    EXPECT_NE(svg.find("class=\"today\""), std::string::npos);
 }
 
 // The SVG writer draws the scene: one element a shape, each with its class, the shapes of the

@@ -21,6 +21,9 @@ namespace tavrolin::app {
 //   dark         red on black
 //   output       the chart's target: "" or "-" standard output, else a path
 //   light_curve  the light curve's target; "" none
+//   today_jd     the date the light curve marks as today, UTC Julian date (0: none)
+// The stretches of the track within 15 degrees of the Sun are drawn apart (dashed, grey) and
+// named in the caption; the light curve shades the same dates.
 struct ChartRequest {
     std::string desig;
     ElementRequest elements;
@@ -32,6 +35,7 @@ struct ChartRequest {
     bool dark = false;
     std::string output;
     std::string light_curve;
+    double today_jd = 0;
 };
 
 // How it went.

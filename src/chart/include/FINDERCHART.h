@@ -45,6 +45,8 @@ struct ChartOptions {
                                // 11 below 30 deg, else 10); Messier objects always
     bool inline_svg = false;   // for an HTML page: no XML declaration
     std::string id = "fc";     // prefix of the SVG ids, unique within a page
+    // Why the points flagged hidden cannot be seen, for the caption.
+    std::string hidden_reason = "within 15\xC2\xB0 of the Sun";
 };
 
 // A deep-sky object the track passes close to.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RECORDS.h"
@@ -18,7 +19,19 @@ struct TrackPoint {
     double sun_ra_deg = 0, sun_dec_deg = 0;  // the Sun, geocentric, J2000.0
     int sa2000 = 0, uran = 0;                // Sky Atlas 2000.0 and Uranometria 2000.0 charts
     bool ok = false;                         // false when the elements give no finite position
+    bool hidden = false;  // the comet cannot be seen at this date (set by mark_near_sun or the
+                          // caller's own rule); charts draw such a stretch apart
 };
+
+// The elongation of a point: the comet's angular distance from the Sun, degrees 0 to 180.
+double elongation_deg(const TrackPoint &p);
+
+// Flags as hidden the points less than min_elong_deg from the Sun (and clears the others).
+void mark_near_sun(std::vector<TrackPoint> *pts, double min_elong_deg);
+
+// The stretches of hidden points: (first, last) Julian dates of each run of consecutive hidden
+// points, in order.
+std::vector<std::pair<double, double>> hidden_stretches(const std::vector<TrackPoint> &pts);
 
 // The comet of el at the Julian date jd: the Sun SUNRECTCO(T, 0, 0), the orbit constants
 // for the mean obliquity of J2000.0, the heliocentric position POSRECTCO, one light-time

@@ -176,9 +176,10 @@ TEST(Import, Refusals) {
         {"import --since 2026-01-01 --until 2025-01-01 mpc.txt", 2, "lies after --until"},
         {"import --max-q nan mpc.txt", 2, "--max-q"},
         {"import --max-h -nan mpc.txt", 2, "--max-h"},
-        // Nothing to write: status 1, and an element file named by -o is not emptied.
+        // Nothing to write: status 1. The input named by -o: a usage error before any work.
         {"import --max-q 0.1 mpc.txt", 1, "nothing written"},
-        {"import --max-q 0.1 -o mpc.txt mpc.txt", 1, "left out every one"},
+        {"import --max-q 0.1 -o mpc.txt mpc.txt", 2, "-o must not name the MPC's lines (mpc.txt)"},
+        {"import --max-q 0.1 -o ./mpc.txt mpc.txt", 2, "-o must not name the MPC's lines"},
         {"import empty.txt", 1, "no comet of empty.txt"},
     };
     for (const Case &c : cases) {

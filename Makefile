@@ -8,7 +8,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 RUNDIR  ?= $(BUILD)/run
 
-.PHONY: all deps deps-test deps-bench deps-ci build test run install asan tsan bench fuzz fuzz-ci format format-check clean
+.PHONY: all deps deps-test deps-bench deps-ci build test run install package package-check asan tsan bench fuzz fuzz-ci format format-check clean
 
 all: build
 
@@ -44,6 +44,19 @@ install:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD) -j $(JOBS) --target tavrolin cometels2dat
 	cmake --install $(BUILD)
+
+# A Debian package (CPack) in build-package/: prefix /usr, Debian's hardening flags, Depends
+# from the programs' shared libraries. package-check runs lintian on it and the programs from
+# the unpacked package (tools/check_package.sh).
+package: deps-ci
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+		-DTAVROLIN_TESTS=OFF -DTAVROLIN_WERROR=ON \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build build-package -j $(JOBS)
+	cd build-package && cpack -G DEB
+package-check: package
+	sh tools/check_package.sh build-package/tavrolin_*.deb
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps-test
@@ -93,7 +106,7 @@ format-check:
 	clang-format --dry-run -Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz
+	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz build-package
 
 # libFuzzer harnesses of the file readers, the dialogue, the MPC line reader, the option
 # readers and the whole command line (run in-process), under AddressSanitizer and

@@ -17,6 +17,7 @@ comets in the MPC's one-line layout), DATA the shipped data folder; CHECK one of
                 carried export equals advance's file within that precision
     import      import of the mixed list keeps the epoch most comets share, carrying the
                 others; --keep-epochs and --epoch
+    errors      export's refusals and partial writes: the status, the message, the output
 
 Each check runs the program in a scratch folder with its own environment; the exit status is
 0 when every comparison holds.
@@ -452,10 +453,59 @@ def check_import(scratch):
     print("import: 952 comets, %d carried, heading %r" % (own, heading))
 
 
+def check_errors(scratch):
+    imported(scratch)
+    with open(os.path.join(scratch, "NOEPOCH.DAT"), "w") as f:
+        f.write("Desig Name PeriDate e q i Node Peri H n\n"
+                "2P Encke 2023.10219963 0.847971 0.337456 11.4366 334.2307 187.0986 11.5 6\n")
+    with open(os.path.join(scratch, "ODD.DAT"), "w") as f:
+        f.write("Desig Name PeriDate e q i Node Peri H n epoch 2022.0824\n"
+                "Encke Encke 2023.10219963 0.847971 0.337456 11.4366 334.2307 187.0986 11.5 6\n"
+                "2P Encke 2023.10219963 0.847971 0.337456 11.4366 334.2307 187.0986 11.5 6\n")
+    with open(os.path.join(scratch, "old.txt"), "w") as f:
+        f.write("old\n")
+    # (arguments, status, a word of the message, the lines of -o old.txt afterwards)
+    cases = [
+        (["--format", "votable"], 2, "none of mpc, xephem, stellarium, celestia", ["old"]),
+        (["--format", "mpc", "--elements", "NOEPOCH.DAT"], 1, "does not name its epoch", ["old"]),
+        (["--format", "mpc", "nosuch"], 2, "no comet \"nosuch\"", ["old"]),
+        (["--format", "mpc", "--epoch", "1700-01-01"], 2, "outside 1800-2200", ["old"]),
+        (["--format", "mpc", "--epoch", "2026-01-01T10:00"], 2, "without a time", ["old"]),
+        (["--format", "mpc", "--elements", "ODD.DAT"], 1, "\"Encke\" is no MPC comet designation",
+         ["0002P"]),
+        (["--format", "mpc", "--elements", "ODD.DAT", "Encke"], 1, "nothing written", ["old"]),
+        (["--format", "xephem", "12P", "2P"], 0, "no field for the osculation epoch",
+         ["* Comet", "2P/Encke,e,", "12P/Pons-Brooks,e,"]),
+        (["--format", "celestia", "C2018F3"], 0, "a parabola",
+         ["# Comet elements of epoch 2022-08-24", "", "\"C/2018 F3 (Johnson):C2018F3\" \"Sol\""]),
+        (["--format", "stellarium", "--epoch", "2023-01-01", "Encke"], 0, "",
+         ["# Comet elements of epoch 2023-01-01", "", "[2pencke]"]),
+    ]
+    for args, status, says, lines in cases:
+        p = run(["export"] + args + ["-o", "old.txt"], scratch, status=status)
+        if says not in p.stderr.decode():
+            fail("export %s: %r not in the messages:\n%s" % (" ".join(args), says, p.stderr.decode()))
+        with open(os.path.join(scratch, "old.txt")) as f:
+            got = f.read().splitlines()
+        for k, start in enumerate(lines):
+            if k >= len(got) or not got[k].startswith(start):
+                fail("export %s: line %d of the output is %r, not %r..."
+                     % (" ".join(args), k + 1, got[k] if k < len(got) else None, start))
+                break
+        with open(os.path.join(scratch, "old.txt"), "w") as f:
+            f.write("old\n")
+    # -o naming the element file is refused before anything is read or written.
+    before = open(os.path.join(scratch, "COMET.DAT"), "rb").read()
+    p = run(["export", "--format", "mpc", "-o", "./COMET.DAT"], scratch, status=2)
+    if open(os.path.join(scratch, "COMET.DAT"), "rb").read() != before:
+        fail("export -o COMET.DAT changed the element file")
+    print("errors: %d cases" % (len(cases) + 1))
+
+
 def main():
     with tempfile.TemporaryDirectory() as scratch:
         {"xephem": check_xephem, "stellarium": check_stellarium, "celestia": check_celestia,
-         "mpc": check_mpc, "import": check_import}[CHECK](scratch)
+         "mpc": check_mpc, "import": check_import, "errors": check_errors}[CHECK](scratch)
     if FAILURES:
         print("%d failures" % len(FAILURES))
         sys.exit(1)

@@ -95,10 +95,10 @@ ExportText write_xephem(const std::vector<io::ElementValues> &comets, double epo
 //   comet_orbit, orbit_TimeAtPericenter (JD, TT, to 1e-6 day), orbit_PericenterDistance (AU),
 //   orbit_Eccentricity, orbit_ArgOfPericenter, orbit_AscendingNode, orbit_Inclination (degrees,
 //   ecliptic J2000.0), orbit_Epoch (the osculation epoch, JD), orbit_good (200: days either side of
-//   the epoch over which Stellarium shows the comet, the span over which Tavrolin's own commands
-//   take the elements without a note), absolute_magnitude (H), slope_parameter (n: Stellarium's
-//   comet magnitude is H + 5 log delta + 2.5 slope log r), radius = 5, albedo = 0.1, and the dust
-//   tail factors of the shipped comets (0.4, 1.5, 1.5).
+//   the epoch for which Stellarium takes the orbit as good, the span over which Tavrolin's own
+//   commands use the elements without a note), absolute_magnitude (H), slope_parameter (n:
+//   Stellarium's comet magnitude is H + 5 log delta + 2.5 slope log r), radius = 5, albedo = 0.1,
+//   and the dust tail factors of the shipped comets (0.4, 1.5, 1.5).
 // Every orbit fits (hyperbolas and parabolas included); nothing is left out.
 ExportText write_stellarium(const std::vector<io::ElementValues> &comets, double epoch_jd);
 
@@ -113,8 +113,9 @@ ExportText write_stellarium(const std::vector<io::ElementValues> &comets, double
 //    2 pi sqrt(|a|^3 / k^2) with |a| = q/(e-1), and the hyperbolic mean anomaly at the epoch
 //    (of any size or sign).
 // 2. A parabola (e = 1) has no period: it is written as the hyperbola of the same q and
-//    perihelion time with e = 1.000001, with a note (within 1" of the parabola for a year
-//    either side of perihelion at q = 1 AU).
+//    perihelion time with e = 1.000001, with a note. The two stay within 4.5e-6 AU (0.9" seen
+//    from 1 AU) for a year either side of perihelion at q = 1 AU, 3.5e-5 AU at q = 0.1 AU,
+//    and drift apart over longer spans (8e-5 AU after ten years at q = 1 AU).
 // 3. The .ssc has no magnitude law for comets: H and n are not written (a file note says so).
 // 4. '"' and ':' in names become '\'' and ';' (':' separates Celestia's names).
 ExportText write_celestia(const std::vector<io::ElementValues> &comets, double epoch_jd);

@@ -28,30 +28,6 @@ bool read_file(const std::string &path, std::string *bytes, std::string *error) 
     return true;
 }
 
-bool decode_stars(const std::string &bytes, std::vector<Star> *stars, std::string *error) {
-    chart::StarCatalogue catalogue;
-    if (!catalogue.decode(bytes, error)) return false;
-    *stars = catalogue.all_stars();
-    return true;
-}
-
-bool load_stars(const std::string &path, std::vector<Star> *stars, std::string *error) {
-    chart::StarCatalogue catalogue;
-    if (!catalogue.load(path, error)) return false;
-    *stars = catalogue.all_stars();
-    return true;
-}
-
-void stars_in_dec_band(const std::vector<Star> &stars, double dec_lo, double dec_hi, size_t *first,
-                       size_t *last) {
-    auto lo = std::lower_bound(stars.begin(), stars.end(), dec_lo,
-                               [](const Star &s, double d) { return s.dec_deg < d; });
-    auto hi = std::upper_bound(stars.begin(), stars.end(), dec_hi,
-                               [](double d, const Star &s) { return d < s.dec_deg; });
-    *first = static_cast<size_t>(lo - stars.begin());
-    *last = std::max(*first, static_cast<size_t>(hi - stars.begin()));
-}
-
 namespace {
 
 // The records of a text data file: its lines without comments and blank lines, checked for
@@ -318,6 +294,18 @@ bool parse_milky_way(const std::string &text, MilkyWay *out, std::string *error)
     return end_checked(end_fault, error);
 }
 
+bool ring_may_meet_field(const SkyPath &ring, double ra_deg, double dec_deg, double radius_deg) {
+    const double reach = std::cos(std::min(180.0, radius_deg + MILKY_WAY_RING_SPAN_DEG) * DEGTORAD);
+    const double sd = std::sin(dec_deg * DEGTORAD), cd = std::cos(dec_deg * DEGTORAD);
+    for (size_t k = 0; k < ring.ra_deg.size(); ++k) {
+        const double d = ring.dec_deg[k] * DEGTORAD;
+        if (sd * std::sin(d) + cd * std::cos(d) * std::cos((ring.ra_deg[k] - ra_deg) * DEGTORAD) >=
+            reach)
+            return true;
+    }
+    return false;
+}
+
 // --- The star catalogue ----------------------------------------------------------------------
 
 namespace {
@@ -553,21 +541,6 @@ double StarCatalogue::faint_limit() const {
     return faint_;
 }
 
-std::vector<Star> StarCatalogue::all_stars() const {
-    std::vector<Star> out;
-    out.reserve(count_);
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes_.data()) + records_at_;
-    for (size_t i = 0; i < count_; ++i) {
-        const Code c = code_at(p + RECORD * i);
-        out.push_back({static_cast<float>(c.ra * CODE_DEG_RA),
-                       static_cast<float>(c.dec * CODE_DEG_DEC - 90.0),
-                       static_cast<float>(c.mag / 1000.0)});
-    }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Star &a, const Star &b) { return a.dec_deg < b.dec_deg; });
-    return out;
-}
-
 namespace {
 
 // A star found, before it is sorted and given its label.
@@ -739,7 +712,6 @@ bool load_text(const std::string &path, Parse parse, T *out, std::string *error)
 
 bool load_sky_data(const SkyFiles &files, SkyData *out, std::string *error) {
     if (!out->catalogue.load(files.stars, error)) return false;
-    out->stars.clear();
     return load_text(files.constellations, parse_constellations, &out->constellations, error) &&
            load_text(files.deepsky, parse_deepsky, &out->deepsky, error) &&
            load_text(files.boundaries, chart::parse_boundaries, &out->boundaries, error) &&
@@ -749,7 +721,6 @@ bool load_sky_data(const SkyFiles &files, SkyData *out, std::string *error) {
 bool load_sky_data(const std::string &stars_path, const std::string &constellations_path,
                    const std::string &deepsky_path, SkyData *out, std::string *error) {
     if (!out->catalogue.load(stars_path, error)) return false;
-    out->stars = out->catalogue.all_stars();
     return load_text(constellations_path, parse_constellations, &out->constellations, error) &&
            load_text(deepsky_path, parse_deepsky, &out->deepsky, error);
 }

@@ -21,18 +21,6 @@ std::string Shipped(const std::string &name) {
     return bytes;
 }
 
-TEST(StarFile, DeclinationBand) {
-    std::vector<Star> stars = {{1, -10, 5}, {2, -5, 5}, {3, -5, 5}, {4, 0, 5}, {5, 7, 5}};
-    size_t first, last;
-    stars_in_dec_band(stars, -5, 0, &first, &last);
-    EXPECT_EQ(first, 1u);
-    EXPECT_EQ(last, 4u);
-    stars_in_dec_band(stars, 1, 2, &first, &last);
-    EXPECT_EQ(first, last);
-    stars_in_dec_band(stars, -90, 90, &first, &last);
-    EXPECT_EQ(last - first, stars.size());
-}
-
 TEST(Constellations, ShippedFigures) {
     Constellations c;
     std::string error;

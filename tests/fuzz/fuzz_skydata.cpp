@@ -13,16 +13,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
     std::string error;
-    std::vector<tavrolin::Star> stars;
     tavrolin::chart::StarCatalogue catalogue;
     if (catalogue.decode(bytes, &error)) {
-        stars = catalogue.all_stars();
+        const std::vector<tavrolin::chart::FieldStar> stars =
+            tavrolin::chart::stars_in_circle(catalogue, 0, 0, 180, 99);
         fuzz::CHECK(stars.size() == catalogue.size());
-        for (const tavrolin::Star &s : stars)
-            fuzz::CHECK(s.ra_deg >= 0 && s.ra_deg <= 360 && s.dec_deg >= -90 && s.dec_deg <= 90 &&
-                        s.mag >= -2 && s.mag <= 10.5);
-        fuzz::CHECK(tavrolin::chart::stars_in_circle(catalogue, 0, 0, 180, 99).size() ==
-                    catalogue.size());
+        for (const tavrolin::chart::FieldStar &s : stars)
+            fuzz::CHECK(s.ra_deg >= 0 && s.ra_deg < 360 && s.dec_deg >= -90 && s.dec_deg <= 90 &&
+                        s.mag >= -2 && s.mag <= 10.5 && s.mag <= catalogue.faint_limit() &&
+                        (!s.has_bv || (s.bv >= -0.5 && s.bv <= 3.5)) && s.label.size() <= 16);
     } else {
         fuzz::CHECK(!error.empty() && catalogue.size() == 0);
     }

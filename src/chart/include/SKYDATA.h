@@ -17,31 +17,9 @@
 
 namespace tavrolin {
 
-// --- The old star interface, kept while the chart is drawn from it ----------------------
-// (the catalogue and its field queries in tavrolin::chart below replace it).
-
-// One star, J2000.0 at the epoch 2000.0.
-struct Star {
-    float ra_deg;   // 0 to 360
-    float dec_deg;  // -90 to 90
-    float mag;      // V magnitude
-};
-
 // The whole file in *bytes; false with "PATH: reason" in *error. Bounded: a file larger than
-// 64 MiB, or a device that is not a plain file or a FIFO, is refused.
+// 64 MiB, or a device that is not a plain file or a FIFO, is refused before it is read.
 bool read_file(const std::string &path, std::string *bytes, std::string *error);
-
-// Decodes the old star layout: the magic "TVSTARS1", a little-endian 32-bit count N, then N
-// records of 8 bytes (R.A. in 2^-24 of the circle, 3 bytes; Dec + 90 deg in 180/2^24 deg, 3
-// bytes; magnitude in hundredths, signed 16 bits), ordered by declination. Returns false with
-// the reason in *error for a wrong magic, a count that the bytes do not hold, or records out
-// of declination order (the queries rely on it).
-bool decode_stars(const std::string &bytes, std::vector<Star> *stars, std::string *error);
-bool load_stars(const std::string &path, std::vector<Star> *stars, std::string *error);
-
-// The indices [first, last) of the stars, ordered by declination, with dec_lo <= Dec <= dec_hi.
-void stars_in_dec_band(const std::vector<Star> &stars, double dec_lo, double dec_hi, size_t *first,
-                       size_t *last);
 
 // --- Constellation figures and names (CONSTELL.DAT) -------------------------------------
 
@@ -126,9 +104,6 @@ class StarCatalogue {
         uint32_t first_cell = 0, cells = 0;
     };
 
-    // Every star of the file, ordered by declination (for the old interface).
-    std::vector<Star> all_stars() const;
-
   private:
     friend std::vector<FieldStar> stars_in_circle(const StarCatalogue &, double, double, double,
                                                   double);
@@ -195,13 +170,26 @@ struct MilkyWay {
 // count mismatch or a missing end mark.
 bool parse_milky_way(const std::string &text, MilkyWay *out, std::string *error);
 
+// The Milky Way's rings are pieces of the areas cut at every 30 degrees of galactic longitude
+// (the band's edges run right round the sky, and a ring round the sky has no inside on a
+// page); none spans more than MILKY_WAY_RING_SPAN_DEG. So a chart fills each level's rings
+// with fill-rule evenodd and no outline (the cuts would show), and leaves out the rings that
+// cannot reach its field: a ring far from the field may, projected, enclose it from outside.
+constexpr double MILKY_WAY_RING_SPAN_DEG = 50;
+
+// Whether a ring may hold part of a field: true when one of its points lies within
+// radius_deg + MILKY_WAY_RING_SPAN_DEG of the field's centre. A ring for which it is false
+// holds no point of the field, and a stereographic projection centred on the field draws
+// every ring for which it is true the right way round (none reaches the antipode).
+//   ra_deg, dec_deg  the field's centre; radius_deg its radius, 0 to 90
+bool ring_may_meet_field(const SkyPath &ring, double ra_deg, double dec_deg, double radius_deg);
+
 }  // namespace chart
 
 // --- All of it -------------------------------------------------------------------------------
 
 // The chart data files together.
 struct SkyData {
-    std::vector<Star> stars;  // the old interface; to go once the chart queries `catalogue`
     chart::StarCatalogue catalogue;
     Constellations constellations;
     std::vector<DeepSky> deepsky;
@@ -222,8 +210,8 @@ SkyFiles find_sky_files();
 // read or decoded; *out is then left partly filled and must not be used.
 bool load_sky_data(const SkyFiles &files, SkyData *out, std::string *error);
 
-// The old loader: STARS.BIN (into both stars and catalogue), CONSTELL.DAT and DEEPSKY.DAT
-// from the paths given; boundaries and milky_way stay empty.
+// STARS.BIN, CONSTELL.DAT and DEEPSKY.DAT alone, from the paths given; boundaries and
+// milky_way stay empty.
 bool load_sky_data(const std::string &stars_path, const std::string &constellations_path,
                    const std::string &deepsky_path, SkyData *out, std::string *error);
 

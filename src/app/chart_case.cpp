@@ -10,6 +10,7 @@
 #include "SKYDATA.h"
 #include "TRACK.h"
 #include "output_sink.h"
+#include "render.h"
 
 namespace tavrolin::app {
 
@@ -73,6 +74,18 @@ std::vector<Scene> chart_pages(const ChartRequest &r, const ChartComet &comet,
     return out;
 }
 
+// The pages in the target's format: a PDF page each, or one SVG (PNG) of them all.
+bool picture(const std::string &target, const std::vector<Scene> &pages, const Paper &paper,
+             std::string *bytes, std::string *error) {
+    const ImageFormat format =
+        is_standard_output(target) ? ImageFormat::svg : format_for_path(target);
+    if (format != ImageFormat::pdf)
+        return render_as(format, render_svg_stack(pages), paper, bytes, error);
+    std::vector<std::string> svgs;
+    for (const Scene &s : pages) svgs.push_back(render_svg(s));
+    return svgs_to_pdf(svgs, paper, bytes, error);
+}
+
 }  // namespace
 
 ChartOutcome make_chart(const ChartRequest &r) {
@@ -85,6 +98,9 @@ ChartOutcome make_chart(const ChartRequest &r) {
         c.status != Status::ok)
         return c;
 
+    Paper paper;
+    if (!paper_by_name(r.paper, &paper))
+        return fail(Status::usage, "--paper: \"" + r.paper + "\" is neither a4 nor letter");
     ElementSource src = read_elements(r.elements);
     if (src.status != Status::ok) return fail(src.status, src.error, src.notes);
     const Selection sel = select_comet(src, r.desig);
@@ -116,12 +132,15 @@ ChartOutcome make_chart(const ChartRequest &r) {
     if (!load_sky_data(files.stars, files.constellations, files.deepsky, &data, &error))
         return fail(Status::failure, data_file_message(error), out.notes);
     const std::vector<Scene> pages = chart_pages(r, comet, track, chart_sky(data));
-    if (!write_whole(r.output, render_svg_stack(pages), &error))
+    std::string bytes;
+    if (!picture(r.output, pages, paper, &bytes, &error) || !write_whole(r.output, bytes, &error))
         return fail(Status::failure, error, out.notes);
-    if (!r.light_curve.empty() &&
-        !write_whole(r.light_curve, draw_light_curve(comet, track.line, r.dark, false, r.today_jd),
-                     &error))
-        return fail(Status::failure, error, out.notes);
+    if (!r.light_curve.empty()) {
+        const std::string lc = draw_light_curve(comet, track.line, r.dark, false, r.today_jd);
+        if (!render_as(format_for_path(r.light_curve), lc, paper, &bytes, &error) ||
+            !write_whole(r.light_curve, bytes, &error))
+            return fail(Status::failure, error, out.notes);
+    }
     return out;
 }
 

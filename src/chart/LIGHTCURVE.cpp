@@ -130,9 +130,9 @@ std::string draw_light_curve(const ChartComet &comet, const std::vector<TrackPoi
                              bool inline_svg, double today_jd) {
     const double W = 800, H = 420, L = 60, R = 740, T = 40, B = 360;
     const char *bg = dark ? "#000000" : "#ffffff";
-    const char *fg = dark ? "#ff4040" : "#000000";
+    const char *fg = dark ? "#ff7070" : "#000000";
     const char *grid = dark ? "#5a1010" : "#d0d0d0";
-    const char *dist = dark ? "#b02a2a" : "#505050";
+    const char *dist = dark ? "#c84040" : "#505050";
     Svg svg(W, H, inline_svg);
     svg.raw("<title>" + xml_escape("Light curve of comet " + comet.desig) + "</title>\n");
     svg.rect(0, 0, W, H, std::string("fill=\"") + bg + "\"");

@@ -67,7 +67,7 @@ PageComet night_pictures(const ORBITELREC &el, double epoch_jd, double jd0, doub
 void write_night_page(std::ostream &out, const std::string &title, const std::string &subtitle,
                       const PageTable &table, const std::vector<PageComet> &comets, bool dark) {
     const char *bg = dark ? "#000000" : "#ffffff";
-    const char *fg = dark ? "#ff4040" : "#000000";
+    const char *fg = dark ? "#ff7070" : "#000000";
     const char *rule = dark ? "#5a1010" : "#c0c0c0";
     out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"

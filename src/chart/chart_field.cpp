@@ -9,10 +9,13 @@
 namespace tavrolin::chart_parts {
 
 const Palette &palette(bool dark) {
-    static const Palette light = {"#ffffff", "#000000", "#000000", "#c0c0c0", "#8c8c8c",
-                                  "#8c8c8c", "#303030", "#000000", "#000000", "#9a9a9a"};
-    static const Palette night = {"#000000", "#ff4040", "#ff3030", "#5a1010", "#7a1c1c",
-                                  "#8a2020", "#c02828", "#ff5050", "#ff4040", "#6a2a2a"};
+    static const Palette light = {"#ffffff", "#000000", "#000000", "#c0c0c0", "#8c8c8c", "#8c8c8c",
+                                  "#303030", "#000000", "#000000", "#9a9a9a", "1.6"};
+    // Red only, to keep the eye dark-adapted. Against the black page (WCAG contrast ratios):
+    // the track and its labels #ff7070 7.8:1, the stars #b01818 3.0:1, so the track stands
+    // 2.6 times brighter than a star and is drawn wider; the grid #4a0c0c stays faint (1.3:1).
+    static const Palette night = {"#000000", "#ff7070", "#b01818", "#4a0c0c", "#6a1818", "#a03030",
+                                  "#d04040", "#ff7070", "#ff7070", "#803838", "2.4"};
     return dark ? night : light;
 }
 

@@ -193,11 +193,12 @@ void draw_track(Scene &scene, const Field &f, const std::vector<TrackPoint> &mar
         if (run.second)
             scene.polyline(run.first, "track-hidden",
                            std::string("fill=\"none\" stroke=\"") + c.hidden +
-                               "\" stroke-width=\"1.6\" stroke-dasharray=\"5,4\"");
+                               "\" stroke-width=\"" + c.track_width +
+                               "\" stroke-dasharray=\"5,4\"");
         else
             scene.polyline(run.first, "track",
-                           std::string("fill=\"none\" stroke=\"") + c.track +
-                               "\" stroke-width=\"1.6\" stroke-linejoin=\"round\"");
+                           std::string("fill=\"none\" stroke=\"") + c.track + "\" stroke-width=\"" +
+                               c.track_width + "\" stroke-linejoin=\"round\"");
     }
     m.tail = tail_stub(scene, f, marks.front(), m.mk.front(), c, occ);
     m.label_style = std::string("font-size=\"10\" fill=\"") + c.label + "\"";

@@ -14,6 +14,7 @@ namespace tavrolin::chart_parts {
 // The colours of one style (light: black on white; dark: red on black).
 struct Palette {
     const char *bg, *fg, *star, *grid, *cline, *cname, *dso, *track, *label, *hidden;
+    const char *track_width;  // stroke width of the track, page units
 };
 const Palette &palette(bool dark);
 

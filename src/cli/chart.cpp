@@ -25,6 +25,7 @@ struct ChartArgs {
     std::string light_curve;
     std::string output;
     std::string elements = "COMET.DAT";
+    std::string paper = "a4";
 };
 
 int run_chart(const ChartArgs &a) {
@@ -51,6 +52,7 @@ int run_chart(const ChartArgs &a) {
     r.output = a.output;
     r.light_curve = a.light_curve;
     r.today_jd = now_jd_utc();
+    r.paper = a.paper;
     const app::ChartOutcome out = app::make_chart(r);
     for (const std::string &n : out.notes) std::fprintf(stderr, "%s\n", n.c_str());
     if (out.status == app::Status::usage) return usage_error(SUB, out.error);
@@ -102,13 +104,18 @@ Command add_chart(CLI::App &parent, const GlobalOptions &global) {
         ->type_name("N");
     app->add_flag("--dark", args->dark, "red on black, for use at the telescope");
     app->add_option("--light-curve", args->light_curve,
-                    "also write the predicted magnitude against date to this SVG file")
+                    "also write the predicted magnitude against date to this file (.svg, .png "
+                    "or .pdf)")
         ->check(not_empty())
-        ->type_name("FILE.svg");
+        ->type_name("FILE");
     app->add_option("-o,--output", args->output,
-                    "write the chart to this file (whole or not at all)")
+                    "write the chart to this file, whole or not at all; .png and .pdf are drawn "
+                    "in the program, anything else is SVG")
         ->check(not_empty())
-        ->type_name("FILE.svg");
+        ->type_name("FILE");
+    app->add_option("--paper", args->paper, "page of a PDF: a4 (default) or letter")
+        ->check(not_empty())
+        ->type_name("SIZE");
     add_elements_option(app, &args->elements);
     return {app, [args]() { return run_chart(*args); }};
 }

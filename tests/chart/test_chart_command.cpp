@@ -289,6 +289,40 @@ TEST(ChartCommand, HourlyStepsAndPages) {
     EXPECT_EQ(fields, 3u);
 }
 
+// -o and --light-curve choose the format by the extension: PNG and PDF drawn in the program,
+// a PDF page a chart on A4 or letter paper.
+TEST(ChartCommand, PngAndPdfByExtension) {
+    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
+    Outcome r = Tavrolin(s, "chart 24P --from 2026-12-01 -o c.png --light-curve lc.pdf");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string png = READFILE(s.dir() + "/c.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    // The size in the IHDR chunk, big-endian: the 800-unit page at 1.5 pixels a unit.
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) |
+               (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) |
+               static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 1200u);
+    EXPECT_GT(be32(20), 1200u);
+    EXPECT_EQ(Shell(s, "pdfinfo lc.pdf | grep -q '^Pages: *1$'"), 0);
+    r = Tavrolin(s, "chart 24P --from 2026-12-01 --to 2026-12-31 --pages 3 -o p.pdf");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Shell(s, "pdfinfo p.pdf | grep -q '^Pages: *3$'"), 0);
+    EXPECT_EQ(Shell(s, "pdfinfo p.pdf | grep -q 'Page size: *595.276 x 841.89 pts (A4)'"), 0);
+    r = Tavrolin(s, "chart 24P --from 2026-12-01 --paper letter -o l.pdf");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Shell(s, "pdfinfo l.pdf | grep -q 'Page size: *612 x 792 pts (letter)'"), 0);
+    // The caption is on the page, as text.
+    EXPECT_EQ(Shell(s, "pdftotext l.pdf - | grep -q 'Comet 24P (Schaumasse)'"), 0);
+    r = Tavrolin(s, "chart 24P --paper a5 -o x.pdf");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tavrolin chart: --paper: \"a5\" is neither a4 nor letter\n");
+    EXPECT_EQ(Shell(s, "test -e x.pdf"), 1);
+}
+
 TEST(ChartCommand, FailuresSayWhy) {
     Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
     struct Case {

@@ -16,6 +16,7 @@
 #include "LIGHTCURVE.h"
 #include "PROJECTION.h"
 #include "SKYDATA.h"
+#include "render.h"
 #include "scene.h"
 
 namespace {
@@ -346,6 +347,19 @@ TEST(ChartScene, LightCurveTitleFitsThePage) {
     EXPECT_GE(titles, 1u);
     EXPECT_NE(svg.find("perihelion"), std::string::npos);
     EXPECT_NE(svg.find("class=\"today\""), std::string::npos);
+}
+
+TEST(Render, FormatByExtension) {
+    const struct {
+        const char *path;
+        ImageFormat format;
+    } cases[] = {{"c.svg", ImageFormat::svg},     {"c.PNG", ImageFormat::png},
+                 {"a/b.pdf", ImageFormat::pdf},   {"c", ImageFormat::svg},
+                 {"c.pdf.svg", ImageFormat::svg}, {"-", ImageFormat::svg}};
+    for (const auto &c : cases) EXPECT_EQ(format_for_path(c.path), c.format) << c.path;
+    std::string out, error;
+    EXPECT_FALSE(svg_to_png("<svg", 1, &out, &error));
+    EXPECT_NE(error.find("could not be drawn"), std::string::npos) << error;
 }
 
 // The SVG writer draws the scene: one element a shape, each with its class, the shapes of the

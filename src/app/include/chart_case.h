@@ -22,6 +22,10 @@ namespace tavrolin::app {
 //   output       the chart's target: "" or "-" standard output, else a path
 //   light_curve  the light curve's target; "" none
 //   today_jd     the date the light curve marks as today, UTC Julian date (0: none)
+//   paper        the page of a PDF: "a4" or "letter"
+// Each target's format follows its extension (render.h): .png and .pdf are drawn in the
+// program, anything else is SVG; with several pages a PDF has one page each, an SVG or PNG
+// holds them one under the other.
 // The stretches of the track within 15 degrees of the Sun are drawn apart (dashed, grey) and
 // named in the caption; the light curve shades the same dates.
 struct ChartRequest {
@@ -36,6 +40,7 @@ struct ChartRequest {
     std::string output;
     std::string light_curve;
     double today_jd = 0;
+    std::string paper = "a4";
 };
 
 // How it went.

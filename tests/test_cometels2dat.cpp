@@ -185,18 +185,18 @@ TEST(Cometels2dat, BadLinesAreReportedAndSkipped) {
         {"14: skipped: e (columns 42-49) is not a number: \"0.6x2514\""},
         {"15: skipped: q = 0.000000 AU; the perihelion distance must be positive"},
         {"16: skipped: e = -0.598201 is negative"},
-        // C/2018 F3 has no epoch, so the heading names none.
-        {"cometels2dat: the comets do not share one epoch (comets: 12, without an epoch: 1, "
-         "different epochs: 1), so the heading names none; 'tavrolin import --epoch DATE' "
-         "carries them to one epoch"},
+        // C/2018 F3 has no epoch: named once the others' shared epoch is known.
+        {"8: C2018F3 has no epoch (an orbit fitted without perturbations); its elements are "
+         "written as they are"},
         {"cometels2dat: 12 comets written, 4 lines skipped, 0 left out by the options"},
     };
     std::vector<std::string> err = SPLITLINES(r.err);
     ASSERT_EQ(err.size(), std::size(kMessages)) << r.err;
-    for (size_t k = 0; k + 2 < std::size(kMessages); ++k)
+    for (size_t k = 0; k + 1 < std::size(kMessages); ++k)
         EXPECT_EQ(err[k], where + kMessages[k].message);
-    for (size_t k = std::size(kMessages) - 2; k < std::size(kMessages); ++k)
-        EXPECT_EQ(err[k], kMessages[k].message);
+    EXPECT_EQ(err.back(), kMessages[std::size(kMessages) - 1].message);
+    // The heading names the epoch of the others.
+    EXPECT_EQ(SPLITLINES(r.out)[0].substr(SPLITLINES(r.out)[0].size() - 15), "epoch 2022.0824");
 }
 
 // Lines made from the good Encke line of the fixture (line 2) by one change each, read

@@ -86,7 +86,8 @@ TEST(Import, HeadingNamesTheSharedEpoch) {
         {conv + " one.txt", "H n epoch 2022.0824", false},
         {Tavrolin("import two.txt"), "H n epoch 2022.0824", false},  // 2I carried to it
         {Tavrolin("import --keep-epochs two.txt"), "H n", true},
-        {conv + " two.txt", "H n", true},
+        {conv + " two.txt", "H n epoch 2022.0824", false},
+        {conv + " --keep-epochs two.txt", "H n", true},
         {Tavrolin("import none.txt"), "H n", false},
     };
     for (const Case &c : cases) {

@@ -1,15 +1,18 @@
 // cometels2dat: turns the Minor Planet Center's comet elements in their one-line layout
 // (the file CometEls.txt) into a COMET.DAT for tavrolin.
 //
-//   cometels2dat [--since YYYY.MMDD] [--until YYYY.MMDD] [--max-q AU] [--max-h MAG] [FILE]
+//   cometels2dat [--since YYYY.MMDD] [--until YYYY.MMDD] [--max-q AU] [--max-h MAG]
+//                [--keep-epochs] [FILE]
 //
 // Reads FILE (standard input when it is absent or "-") and writes to standard output a
 // heading line and one record a line: designation, name, perihelion date YYYY.MMDDdddd,
 // e, q, i, node, argument of perihelion (degrees, ecliptic and equinox J2000.0), H, n.
 // Numbers are copied with the digits the input gives, so nothing is rounded on the way.
-// The heading ends in "epoch YYYY.MMDD" when every comet has the same osculation epoch
-// (columns 82-89); otherwise it names none and standard error says so ('tavrolin import
-// --epoch DATE' carries comets of several epochs to one).
+// The heading ends in "epoch YYYY.MMDD", the osculation epoch (columns 82-89) that most
+// comets share; the comets of other epochs are carried to it with the planets' pull (as
+// 'tavrolin import' does) and standard error says how many from which epochs. Comets without
+// an epoch are written as they stand, each named. With --keep-epochs every comet is written
+// as it stands, and the heading names an epoch only when all share it.
 // The lines are read by the library's reader of the layout (MPCLINE.h); CR, LF and CRLF
 // end a line, a byte-order mark at the start is ignored.
 //
@@ -24,13 +27,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CALDATE.h"
 #include "CALTOJD.h"
+#include "CARRY.h"
 #include "ELEMWRITE.h"
+#include "JDTOCAL.h"
 #include "MPCLINE.h"
 
 namespace tavrolin::tools {
@@ -42,7 +49,7 @@ using tavrolin::io::parse_integer;
 const char *const kProgram = "cometels2dat";
 
 struct Options {
-    bool since = false, until = false, maxq = false, maxh = false;
+    bool since = false, until = false, maxq = false, maxh = false, keep_epochs = false;
     double sincekey = 0, untilkey = 0;  // YYYYMMDD.d... sort keys, see date_key
     double maxqau = 0, maxhmag = 0;
     std::string file = "-";
@@ -68,13 +75,16 @@ bool wanted(const tavrolin::io::MpcComet &c, const Options &opt) {
 
 void usage(std::ostream &out) {
     out << "usage: " << kProgram
-        << " [--since YYYY.MMDD] [--until YYYY.MMDD] [--max-q AU] [--max-h MAG] [FILE]\n"
+        << " [--since YYYY.MMDD] [--until YYYY.MMDD] [--max-q AU] [--max-h MAG]\n"
+           "       [--keep-epochs] [FILE]\n"
            "Converts the Minor Planet Center's one-line comet elements (CometEls.txt) from\n"
            "FILE or standard input into a COMET.DAT on standard output.\n"
            "  --since YYYY.MMDD  keep comets whose perihelion is on or after that date\n"
            "  --until YYYY.MMDD  keep comets whose perihelion is on or before that date\n"
            "  --max-q AU         keep comets whose perihelion distance is at most AU\n"
-           "  --max-h MAG        keep comets whose absolute magnitude H is at most MAG\n";
+           "  --max-h MAG        keep comets whose absolute magnitude H is at most MAG\n"
+           "  --keep-epochs      write every comet with its own epoch's elements (default:\n"
+           "                     those of other epochs are carried to the one most share)\n";
 }
 
 // A command-line date YYYY.MMDD (exactly four digits after the point) as its date_key.
@@ -101,6 +111,10 @@ bool parse_args(int argc, char **argv, Options *opt) {
         if (arg == "--help" || arg == "-h") {
             usage(std::cout);
             std::exit(0);
+        }
+        if (arg == "--keep-epochs") {
+            opt->keep_epochs = true;
+            continue;
         }
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             std::string key = arg, value;
@@ -163,6 +177,88 @@ bool parse_args(int argc, char **argv, Options *opt) {
 }
 
 // The reason of the first failed write to standard output.
+// "2022-08-24"
+std::string iso_epoch(double jd) {
+    DATEREC d{};
+    JDTOCALENDAR(jd, &d);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.YEAR, d.MONTH, static_cast<int>(d.DAY));
+    return buf;
+}
+
+// The records of the comets whose epoch is not the one most share (the later of equal
+// counts) carried to it, as tavrolin import carries them; a comet without an epoch is named
+// and kept as it stands, one that cannot be carried is named and dropped (*failed set).
+// Returns the epoch (Julian date).
+double carry_to_shared_epoch(const std::string &where,
+                             const std::vector<tavrolin::io::MpcComet> &comets,
+                             const std::vector<std::string> &desigs, const std::vector<long> &lines,
+                             const std::map<double, size_t> &epochs,
+                             std::vector<std::string> *records, bool *failed) {
+    namespace orbit = tavrolin::orbit;
+    double target = 0, lo = 0, hi = 0;
+    size_t most = 0;
+    for (const auto &[jd, count] : epochs)
+        if (count >= most) {
+            most = count;
+            target = jd;
+        }
+    lo = hi = target;
+    for (const auto &[jd, count] : epochs)
+        if (orbit::epoch_in_reach(jd)) {
+            lo = std::min(lo, jd);
+            hi = std::max(hi, jd);
+        }
+    std::optional<orbit::PlanetTable> table;
+    if (orbit::epoch_in_reach(target)) table = orbit::planet_table(lo, hi);
+    std::vector<std::string> out;
+    std::map<double, size_t> from;
+    for (size_t k = 0; k < comets.size(); ++k) {
+        const tavrolin::io::MpcComet &c = comets[k];
+        const std::string at = where + ":" + std::to_string(lines[k]) + ": " + desigs[k];
+        const double t0 = orbit::epoch_of(c);
+        if (!c.has_epoch) {
+            std::cerr << at
+                      << " has no epoch (an orbit fitted without perturbations); its elements "
+                         "are written as they are\n";
+            out.push_back((*records)[k]);
+        } else if (t0 == target) {
+            out.push_back((*records)[k]);
+        } else if (!table || !orbit::epoch_in_reach(t0)) {
+            std::cerr << at << ": the epoch " << iso_epoch(table ? t0 : target)
+                      << " lies outside 1800-2200, the years the planets' series serves; the "
+                         "comet is left out\n";
+            *failed = true;
+        } else {
+            const orbit::CarriedComet cc =
+                orbit::carry_comet(orbit::values_of(c, desigs[k]), t0, target, *table);
+            if (cc.status != orbit::IntegrationStatus::ok) {
+                std::cerr << at
+                          << ": the integration failed (a step below 1e-9 day or a value that "
+                             "is not finite); the comet is left out\n";
+                *failed = true;
+                continue;
+            }
+            std::string rec = tavrolin::io::element_record(cc.values);
+            rec.pop_back();  // put() adds the line end
+            out.push_back(rec);
+            ++from[t0];
+        }
+    }
+    if (!from.empty()) {
+        size_t n = 0;
+        std::string list;
+        for (const auto &[jd, count] : from) {
+            n += count;
+            list += (list.empty() ? "" : ", ") + iso_epoch(jd) + " (" + std::to_string(count) + ")";
+        }
+        std::cerr << kProgram << ": " << n << " comet" << (n == 1 ? "" : "s") << " carried to "
+                  << iso_epoch(target) << " from " << list << "\n";
+    }
+    *records = out;
+    return target;
+}
+
 int write_errno = 0;
 
 // Writes a line to standard output; false once a write has failed.
@@ -202,7 +298,10 @@ int main(int argc, char **argv) {
     // shares it.
     bool writing = true;
     std::vector<std::string> records;
-    std::set<double> epochs;
+    std::vector<tavrolin::io::MpcComet> comets;
+    std::vector<std::string> desigs;
+    std::vector<long> lines;
+    std::map<double, size_t> epochs;
     long undated = 0;
 
     std::set<std::string> used;
@@ -246,19 +345,29 @@ int main(int argc, char **argv) {
                                                  : "G blank, n = 4 used")
                       << "\n";
         records.push_back(tavrolin::io::comet_dat_record(c, desig));
+        comets.push_back(c);
+        desigs.push_back(desig);
+        lines.push_back(lineno);
         if (c.has_epoch)
-            epochs.insert(CALENDARTOJD(&c.epoch));
+            ++epochs[CALENDARTOJD(&c.epoch)];
         else
             ++undated;
     }
     const int readerror = std::ferror(in) ? (errno != 0 ? errno : EIO) : 0;
-    const bool shared = epochs.size() == 1 && undated == 0;
-    if (!shared && !epochs.empty())
+    bool shared = epochs.size() == 1 && undated == 0;
+    double heading_jd = shared ? epochs.begin()->first : 0;
+    bool carry_failed = false;
+    if (!shared && !epochs.empty() && !opt.keep_epochs) {
+        shared = true;
+        heading_jd =
+            carry_to_shared_epoch(where, comets, desigs, lines, epochs, &records, &carry_failed);
+    } else if (!shared && !epochs.empty()) {
         std::cerr << kProgram << ": the comets do not share one epoch (comets: " << records.size()
                   << ", without an epoch: " << undated << ", different epochs: " << epochs.size()
-                  << "), so the heading names none; 'tavrolin import --epoch DATE' carries them "
-                     "to one epoch\n";
-    std::string heading = tavrolin::io::element_heading(shared, shared ? *epochs.begin() : 0);
+                  << "), so the heading names none (--keep-epochs); 'tavrolin import --epoch "
+                     "DATE' carries them to one epoch\n";
+    }
+    std::string heading = tavrolin::io::element_heading(shared, heading_jd);
     heading.pop_back();
     writing = put(heading);
     for (size_t k = 0; writing && k < records.size(); ++k)
@@ -290,5 +399,5 @@ int main(int argc, char **argv) {
         std::cerr << kProgram << ": no comet to write; the output holds the heading alone\n";
         return 1;
     }
-    return skipped > 0 ? 1 : 0;
+    return skipped > 0 || carry_failed ? 1 : 0;
 }

@@ -450,6 +450,12 @@ def check_import(scratch):
         if why:
             fail("import against import --epoch, %s: %s" % (c["desig"], why))
     run(["import", path, "--keep-epochs", "--epoch", "2022.0824"], scratch, status=2)
+    # cometels2dat keeps the epoch in the same way: the same file, byte for byte.
+    conv = os.path.join(os.path.dirname(TAVROLIN), "cometels2dat")
+    for extra, name in [([], "COMET.DAT"), (["--keep-epochs"], "KEEP.DAT")]:
+        p = subprocess.run([conv] + extra + [path], capture_output=True, timeout=600)
+        if p.stdout != open(os.path.join(scratch, name), "rb").read():
+            fail("cometels2dat %s does not write import's %s" % (" ".join(extra), name))
     print("import: 952 comets, %d carried, heading %r" % (own, heading))
 
 

@@ -259,9 +259,8 @@ std::vector<TickLabel> hour_label_texts(const std::vector<double> &marks,
         } else {
             text = std::to_string(m / 60) + "h";
             if (m % 60 != 0) {
-                char buf[16];
-                std::snprintf(buf, sizeof buf, "%ld:%02ld", m / 60, m % 60);
-                text = buf;
+                const long mm = m % 60;
+                text = std::to_string(m / 60) + (mm < 10 ? ":0" : ":") + std::to_string(mm);
             }
         }
         out.push_back({at[i], text});

@@ -51,6 +51,12 @@ else
     say "FAIL man tavrolin does not render"
 fi
 
+if [ -s "$scratch/root/usr/share/bash-completion/completions/tavrolin" ]; then
+    say "ok   the bash completion is in place"
+else
+    say "FAIL no bash completion"
+fi
+
 # The libraries the program loads, and the packages they come from.
 for lib in $(ldd "$exe" | awk '/=>/ { print $3 }'); do
     pkg=$(dpkg -S "$(realpath "$lib")" 2>/dev/null | head -1 | cut -d: -f1)

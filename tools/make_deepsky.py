@@ -19,7 +19,8 @@ Layout, one object a line, fields separated by one blank, the name last (it hold
          nebula, R supernova remnant, X other (a Messier object of another kind)
   ra dec degrees with four decimals; mag two decimals, 99.00 when OpenNGC has none;
   major minor arcminutes with one decimal, 0.0 when unknown; pa whole degrees, -1 unknown
-  name   'M 31', 'NGC 869', 'IC 4715'
+  name   'M 31', 'NGC 869', 'IC 4715', then '|' and the common name when OpenNGC gives one
+         ('M 31|Andromeda Galaxy')
 Objects are ordered by magnitude (ties by name).
 """
 
@@ -31,6 +32,26 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_messierdat import SOURCE, ngc_numbers  # noqa: E402  (the same OpenNGC file)
 
 TYPES = {3: "O", 4: "C", 5: "N", 6: "P", 7: "R", 8: "G"}
+# Identifiers of other catalogues in OpenNGC's list of names, which are not common names.
+CATALOGUES = {"PGC", "UGC", "NGC", "IC", "M", "MCG", "ESO", "Mel", "Cr", "Collinder", "Melotte"}
+GREEK = {"alp": "α", "bet": "β", "gam": "γ", "del": "δ", "eps": "ε", "zet": "ζ", "eta": "η",
+         "tet": "θ", "the": "θ", "iot": "ι", "kap": "κ", "lam": "λ", "mu": "μ", "nu": "ν",
+         "xi": "ξ", "omi": "ο", "pi": "π", "rho": "ρ", "sig": "σ", "tau": "τ", "ups": "υ",
+         "phi": "φ", "chi": "χ", "psi": "ψ", "ome": "ω"}
+
+
+def common_name(long_name):
+    """The first of OpenNGC's other names that is no catalogue number ("Andromeda Galaxy"),
+    a Bayer letter in it as the Greek letter ("omi Vel Cluster" -> "ο Vel Cluster"); ""
+    for none."""
+    for part in (long_name or "").split(", "):
+        words = part.split()
+        if not words or words[0] in CATALOGUES:
+            continue
+        if words[0] in GREEK:
+            words[0] = GREEK[words[0]]
+        return " ".join(words)
+    return ""
 LIMIT = 12.0
 
 
@@ -64,12 +85,13 @@ def main():
             continue
         chosen.append(r)
     out = []
-    for name, _, _, typ, ra, dec, mag, major, minor, pa in chosen:
+    for name, long_name, _, typ, ra, dec, mag, major, minor, pa in chosen:
+        common = common_name(long_name)
         out.append((99.0 if mag is None else mag, name,
-                    "%s %.4f %.4f %.2f %.1f %.1f %d %s" % (
+                    "%s %.4f %.4f %.2f %.1f %.1f %d %s%s" % (
                         TYPES.get(typ, "X"), ra % 360.0, dec, 99.0 if mag is None else mag,
                         major or 0.0, minor or 0.0, -1 if pa is None else int(round(pa)) % 180,
-                        name)))
+                        name, "|" + common if common else "")))
     out.sort()
     # The end mark counts the records, so that a file cut at a line end is refused.
     lines = [o[2] for o in out] + ["END %d" % len(out)]

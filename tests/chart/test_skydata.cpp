@@ -105,6 +105,29 @@ TEST(DeepSky, ShippedObjects) {
         EXPECT_LT(separation_deg(d.ra_deg, d.dec_deg, k.ra, k.dec), 0.1) << k.label;
     }
     EXPECT_GT(by_label["M31"]->major_arcmin, 100);
+    // True sizes, open clusters and nebulae too, within a fifth of SEDS' Messier catalogue
+    // (M45 110', M44 95', M42 85' x 60', M31 178' x 63'), and common names.
+    struct Size {
+        const char *label;
+        double major, minor;  // minor 0: round
+        const char *common;
+    };
+    const Size sizes[] = {
+        {"M45", 110, 0, "Pleiades"},
+        {"M44", 95, 0, "Beehive"},
+        {"M42", 85, 60, "Great Orion Nebula"},
+        {"M31", 178, 63, "Andromeda Galaxy"},
+    };
+    for (const Size &k : sizes) {
+        const DeepSky &d = *by_label[k.label];
+        EXPECT_NEAR(d.major_arcmin, k.major, 0.2 * k.major) << k.label;
+        EXPECT_NEAR(d.minor_arcmin, k.minor, 0.2 * k.minor + 1e-9) << k.label;
+        EXPECT_EQ(d.common_name, k.common) << k.label;
+    }
+    // Nearly every object has a size: of 1,135, nine lack one in OpenNGC.
+    int unsized = 0;
+    for (const DeepSky &d : objs) unsized += d.major_arcmin == 0 ? 1 : 0;
+    EXPECT_EQ(unsized, 9);
 }
 
 TEST(DeepSky, RefusesBadLines) {

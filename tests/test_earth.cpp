@@ -54,7 +54,10 @@ std::string ShippedTerms() {
 }
 
 // Loads the terms from `file` (no EARTHTRM.DAT when absent) in a child and evaluates probes.
-Outcome RunWith(const std::string *file, const std::vector<Probe> &probes) {
+// With a set of terms instead, the child hands it to PLPOSHI (USEEARTHTERMS) in place of
+// loading a file: made-up terms are no Earth, and the loader would refuse them.
+Outcome RunWith(const std::string *file, const std::vector<Probe> &probes,
+                const EARTHTERMSET *set = nullptr) {
     char dirname[] = "/tmp/tavrolin_earth_XXXXXX";
     if (mkdtemp(dirname) == nullptr) ADD_FAILURE() << "mkdtemp failed";
     const std::string dir = dirname;
@@ -66,7 +69,10 @@ Outcome RunWith(const std::string *file, const std::vector<Probe> &probes) {
         if (chdir(dir.c_str()) != 0 || !std::freopen("out.txt", "w", stdout) ||
             !std::freopen("err.txt", "w", stderr))
             std::_Exit(2);
-        READEARTHTERMS();
+        if (set != nullptr)
+            USEEARTHTERMS(set);
+        else
+            READEARTHTERMS();
         std::FILE *bin = std::fopen("res.bin", "wb");
         for (const Probe &p : probes) {
             Result r;
@@ -108,6 +114,13 @@ std::string TermFile(const std::vector<Term> &terms, const std::string &tail = "
     s.precision(17);
     for (const Term &t : all) s << t.A << ' ' << t.B << ' ' << t.C << '\n';
     return s.str() + tail;
+}
+
+// The same terms as a set.
+EARTHTERMSET TermSet(const std::vector<Term> &terms) {
+    EARTHTERMSET set{};
+    for (const Term &t : terms) set.term[t.n - 1] = TERMREC{t.A, t.B, t.C};
+    return set;
 }
 
 // Angle between two vectors, arcseconds.
@@ -184,20 +197,19 @@ void KnownSums(double tau, double *L, double *B, double *R) {
 }
 
 TEST(Earth, SeriesOfKnownTerms) {
-    // 400 terms "1000 0 0" after the 621 numbers: the first would be a tau^5 term of R, and
-    // all of them together overrun the store; none may be read.
-    std::string surplus;
-    for (int i = 0; i < 400; i++) surplus += "1000 0 0\n";
-    const std::string file = TermFile(kKnown, surplus);
+    // The series of a set of known terms, evaluated as PLPOSHI evaluates the set in use. (A
+    // file of such terms is no Earth: the loader refuses it, see BuiltInTermsWhenTheFileFails.)
+    const EARTHTERMSET set = TermSet(kKnown);
     const double Ts[] = {0.0, 1.0, -2.0, 2.0, 0.37};
-    std::vector<Probe> probes;
-    for (double T : Ts) probes.push_back({0, T, 0.0});
-    const Outcome run = RunWith(&file, probes);
-    ASSERT_EQ(run.res.size(), probes.size());
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "");
+    struct Evaluated {
+        double earth[3];
+    };
+    std::vector<Evaluated> res(std::size(Ts));
+    USEEARTHTERMS(&set);
+    for (size_t i = 0; i < std::size(Ts); i++) PLPOSHI(0, Ts[i], res[i].earth);
+    USEEARTHTERMS(nullptr);
     // At T = 0 only the tau^0 terms count, though the higher series are far from zero.
-    for (size_t i = 0; i < probes.size(); i++) {
+    for (size_t i = 0; i < std::size(Ts); i++) {
         const double tau = Ts[i] / 10;
         double L, B, R;
         KnownSums(tau, &L, &B, &R);
@@ -206,7 +218,7 @@ TEST(Earth, SeriesOfKnownTerms) {
         const double Lp = L - (1.397 + 0.00031 * tau) * tau * PI / 180;
         const double dL = -0.09033 + 0.03916 * (std::cos(Lp) + std::sin(Lp)) * std::tan(B);
         const double dB = 0.03916 * (std::cos(Lp) - std::sin(Lp));
-        const double *e = run.res[i].earth;
+        const double *e = res[i].earth;
         EXPECT_NEAR(e[0], L + dL * ARCSEC, 1e-13) << "L at T = " << Ts[i];
         EXPECT_NEAR(e[1], B + dB * ARCSEC, 1e-15) << "B at T = " << Ts[i];
         EXPECT_NEAR(e[2], R, 1e-13) << "R at T = " << Ts[i];
@@ -228,9 +240,9 @@ TEST(Sun, OppositeTheEarth) {
         {"Earth at 0, below 0 after FK5", 0.0, true},
     };
     for (const Case &c : cases) {
-        const std::string file =
-            TermFile({{1, c.L0, 0.0, 0.0}, {128, 3e-6, 0.0, 0.0}, {149, 0.983, 0.0, 0.0}});
-        const Outcome run = RunWith(&file, {{0, 0.0, 0.0}, {0, 0.5, 0.0}});
+        const EARTHTERMSET file =
+            TermSet({{1, c.L0, 0.0, 0.0}, {128, 3e-6, 0.0, 0.0}, {149, 0.983, 0.0, 0.0}});
+        const Outcome run = RunWith(nullptr, {{0, 0.0, 0.0}, {0, 0.5, 0.0}}, &file);
         ASSERT_EQ(run.res.size(), 2u) << c.name;
         for (const Result &r : run.res) {
             const double L = r.earth[0];
@@ -271,9 +283,9 @@ TEST(Sun, RotationToFk5Equator) {
     for (const Case &c : cases) {
         const double L = c.lam + PI + 0.09033 * ARCSEC;  // the Earth, before FK5
         const double dB = 0.03916 * (std::cos(L) - std::sin(L)) * ARCSEC;
-        const std::string file =
-            TermFile({{1, L, 0.0, 0.0}, {128, -dB, 0.0, 0.0}, {149, 1.0, 0.0, 0.0}});
-        const Outcome run = RunWith(&file, {{0, 0.0, 0.0}});
+        const EARTHTERMSET file =
+            TermSet({{1, L, 0.0, 0.0}, {128, -dB, 0.0, 0.0}, {149, 1.0, 0.0, 0.0}});
+        const Outcome run = RunWith(nullptr, {{0, 0.0, 0.0}}, &file);
         ASSERT_EQ(run.res.size(), 1u) << c.name;
         const double *v = run.res[0].rect;
         EXPECT_NEAR(v[0], c.X, 1e-13) << c.name;
@@ -345,6 +357,18 @@ TEST(Earth, BuiltInTermsWhenTheFileFails) {
          "EARTHTRM.DAT: value 57 of 621 is not a number" + used},
         {"nan at 1", true, WordAt(1, "nan"),
          "EARTHTRM.DAT: value 1 of 621 is not a finite number" + used},
+        {"doubled", true, ShippedTerms() + ShippedTerms(),
+         "EARTHTRM.DAT: more follows its 621 numbers (a doubled or joined file)" + used},
+        {"a word after the terms", true, ShippedTerms() + "x\n",
+         "EARTHTRM.DAT: more follows its 621 numbers (a doubled or joined file)" + used},
+        // L's constant term 1.75347 made 1.85347: 0.1 rad, 20618" (0.1 / ARCSEC), at every date.
+        {"one digit changed", true, WordAt(1, "1.85347045673"),
+         "EARTHTRM.DAT: its terms put the Earth 20617.9\" from the built-in terms in 2002 (a "
+         "changed or corrupt file)" +
+             used},
+        // A small term's amplitude made 0.04: 8250" at most.
+        {"one amplitude changed", true, WordAt(4, "0.04"), "EARTHTRM.DAT: its terms put the Earth"},
+        {"terms of no Earth", true, TermFile(kKnown), "EARTHTRM.DAT: its terms put the Earth"},
     };
     std::vector<Probe> probes;
     // Every 450 days or so, so that the year's terms are seen at all phases.
@@ -356,22 +380,19 @@ TEST(Earth, BuiltInTermsWhenTheFileFails) {
     for (const Case &c : cases) {
         const Outcome run = RunWith(c.present ? &c.text : nullptr, probes);
         ASSERT_EQ(run.res.size(), probes.size()) << c.name;
-        EXPECT_EQ(run.err, c.err) << c.name;
+        // The whole message, or (for the differences the terms give) its beginning and end.
+        if (c.err.back() == '\n')
+            EXPECT_EQ(run.err, c.err) << c.name;
+        else
+            EXPECT_TRUE(run.err.rfind(c.err, 0) == 0 && run.err.size() > used.size() &&
+                        run.err.compare(run.err.size() - used.size(), used.size(), used) == 0)
+                << c.name << ": " << run.err;
         EXPECT_EQ(run.out, "") << c.name;
         for (size_t i = 0; i < probes.size(); i++)
             for (int k = 0; k < 3; k++)
                 EXPECT_EQ(run.res[i].rect[k], good.res[i].rect[k])
                     << c.name << ", T = " << probes[i].T << ", k = " << k;
     }
-    // The loaded file is what counts when it is whole: one amplitude changed moves the Sun.
-    const std::string changed = WordAt(4, "0.04");
-    const Outcome moved = RunWith(&changed, probes);
-    ASSERT_EQ(moved.res.size(), probes.size());
-    EXPECT_EQ(moved.err, "");
-    double most = 0;
-    for (size_t i = 0; i < probes.size(); i++)
-        most = std::fmax(most, Separation(moved.res[i].rect, good.res[i].rect));
-    EXPECT_GT(most, 100.0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CARRY.h"
+#include "PLANETS.h"
 #include "ELEMWRITE.h"
 #include "PAR.h"
 #include "PROGRESS.h"
@@ -64,6 +65,8 @@ AdvanceOutcome advance_elements(const AdvanceRequest &r) {
     // slot, written in file order as they finish, so the file and the notes are the same for
     // any thread count.
     const unsigned threads = par::resolve_threads(r.threads);
+    std::string planets;
+    if (!orbit::shipped_planets_whole(&planets)) return stop(Status::failure, planets, src.notes);
     const orbit::PlanetTable table =
         orbit::planet_table(std::min(epoch0, r.epoch_jd), std::max(epoch0, r.epoch_jd), threads);
     std::string text = io::element_heading(true, r.epoch_jd);

@@ -89,6 +89,9 @@ ExportOutcome export_elements(const ExportRequest &r) {
     if (r.epoch_jd && *r.epoch_jd != epoch0) {
         const double epoch1 = *r.epoch_jd;
         const unsigned threads = par::resolve_threads(r.threads);
+        std::string planets;
+        if (!orbit::shipped_planets_whole(&planets))
+            return fail(Status::failure, planets, out.notes);
         const orbit::PlanetTable table =
             orbit::planet_table(std::min(epoch0, epoch1), std::max(epoch0, epoch1), threads);
         const size_t slots = std::max<size_t>(1, chosen.size());

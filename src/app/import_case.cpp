@@ -216,6 +216,9 @@ std::string carry_to(const ImportRequest &r, const std::string &where,
 
 ImportOutcome import_elements(const ImportRequest &r) {
     ImportOutcome out;
+    std::string planets;
+    if (r.epoch_jd && !orbit::shipped_planets_whole(&planets))
+        return stop(out, Status::failure, planets);
     if (r.epoch_jd && !orbit::epoch_in_reach(*r.epoch_jd))
         return stop(out, Status::usage,
                     "--epoch " + r.epoch_text +

@@ -1,12 +1,15 @@
 // The reader of EARTHTRM.DAT.
 #include "EARTHTRM.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "CALTOJD.h"
+#include "CONSTANTS.h"
 #include "DATAPATH.h"
 #include "IO.h"
 
@@ -19,6 +22,39 @@ static_assert(sizeof(EARTHTERMSET) <= STOREBYTES, "the store holds one set");
 EARTHTERMSET *STORE = nullptr;
 
 }  // namespace
+
+namespace tavrolin::io {
+
+bool earth_terms_agree(const EARTHTERMSET *set, double *worst_arcsec, double *worst_jd) {
+    *worst_arcsec = 0;
+    *worst_jd = 0;
+    const auto xyz = [](const double *lbr, double *v) {
+        v[0] = lbr[2] * std::cos(lbr[1]) * std::cos(lbr[0]);
+        v[1] = lbr[2] * std::cos(lbr[1]) * std::sin(lbr[0]);
+        v[2] = lbr[2] * std::sin(lbr[1]);
+    };
+    for (int k = 0; k <= 40; ++k) {
+        const double jd = 2378496.5 + k * (3652.5 + 37);  // from 1800 January 1
+        const double T = JDTOT(jd);
+        double a[3], b[3], va[3], vb[3];
+        EARTHSERIES(set, T, a);
+        EARTHSERIES(BUILTINEARTHTERMS(), T, b);
+        xyz(a, va);
+        xyz(b, vb);
+        const double d =
+            std::sqrt((va[0] - vb[0]) * (va[0] - vb[0]) + (va[1] - vb[1]) * (va[1] - vb[1]) +
+                      (va[2] - vb[2]) * (va[2] - vb[2]));
+        const double arcsec = d / b[2] / ARCSECTORAD;
+        // A NaN (a term that overflows) counts as the worst there is.
+        if (!(arcsec <= *worst_arcsec)) {
+            *worst_arcsec = std::isnan(arcsec) ? HUGE_VAL : arcsec;
+            *worst_jd = jd;
+        }
+    }
+    return *worst_arcsec <= 1;
+}
+
+}  // namespace tavrolin::io
 
 int FREADEARTHTERMS(FILE *f, EARTHTERMSET *set, int *numbers) {
     *numbers = 0;
@@ -59,7 +95,12 @@ void READEARTHTERMS() {
     }
     int numbers = 0;
     const int status = FREADEARTHTERMS(f, STORE, &numbers);
+    // Anything but white space after the last term: a doubled or joined file.
+    bool surplus = false;
+    if (status == 1)
+        for (int c; !surplus && (c = std::getc(f)) != EOF;) surplus = !std::isspace(c);
     std::fclose(f);
+    double worst = 0, worst_jd = 0;
     const int total = 3 * EARTHTERMCOUNT;
     if (status == EOF) {
         std::fprintf(stderr,
@@ -71,6 +112,16 @@ void READEARTHTERMS() {
                      "EARTHTRM.DAT: value %d of %d is not a %snumber; the built-in terms are "
                      "used.\n",
                      numbers + 1, total, status == 2 ? "finite " : "");
+    } else if (surplus) {
+        std::fprintf(stderr,
+                     "EARTHTRM.DAT: more follows its %d numbers (a doubled or joined file); the "
+                     "built-in terms are used.\n",
+                     total);
+    } else if (!tavrolin::io::earth_terms_agree(STORE, &worst, &worst_jd)) {
+        std::fprintf(stderr,
+                     "EARTHTRM.DAT: its terms put the Earth %.1f\" from the built-in terms in "
+                     "%.0f (a changed or corrupt file); the built-in terms are used.\n",
+                     worst > 1e9 ? 1e9 : worst, 2000 + (worst_jd - 2451545.0) / 365.25);
     } else {
         USEEARTHTERMS(STORE);
     }

@@ -192,6 +192,11 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
         *why = "line longer than " + std::to_string(kMpcLineMax) + " characters";
         return false;
     }
+    // No text holds one; the name would end at it when written.
+    if (line.find('\0') != std::string::npos) {
+        *why = "the line holds a NUL byte";
+        return false;
+    }
     if (line.size() < kLastElementColumn) {
         *why = "line too short (" + std::to_string(line.size()) +
                " characters; the elements end in column 79)";

@@ -21,9 +21,49 @@ namespace {
 constexpr double kEarthMoonRatio = 81.3005682214972154;
 constexpr double kObliquity = 84381.406 / 3600.0 * 3.14159265358979323846 / 180.0;
 
-const double kShippedNumbers[] = {
+constexpr double kShippedNumbers[] = {
 #include "PLANETS.inc"
 };
+
+// The series data/PLANETS.DAT must hold, in its order: planet 1-8, variable 1 L / 2 B / 3 R,
+// power of tau, term count (the truncation of tools/make_planets.py; a new truncation brings
+// a new table). The build stops when the numbers compiled in are not these series whole, so a
+// cut or doubled file cannot give a program whose planets are wrong without a word.
+struct SeriesHeading {
+    int planet, var, power, count;
+};
+constexpr SeriesHeading kShippedSeries[] = {
+    {1, 1, 0, 38},  {1, 1, 1, 7},   {1, 1, 2, 1},  {1, 2, 0, 14}, {1, 2, 1, 6},  {1, 3, 0, 13},
+    {1, 3, 1, 5},   {2, 1, 0, 24},  {2, 1, 1, 3},  {2, 2, 0, 9},  {2, 2, 1, 3},  {2, 2, 2, 1},
+    {2, 3, 0, 12},  {2, 3, 1, 1},   {3, 1, 0, 33}, {3, 1, 1, 3},  {3, 2, 0, 2},  {3, 2, 1, 3},
+    {3, 3, 0, 17},  {3, 3, 1, 2},   {4, 1, 0, 69}, {4, 1, 1, 6},  {4, 1, 2, 2},  {4, 2, 0, 16},
+    {4, 2, 1, 4},   {4, 3, 0, 53},  {4, 3, 1, 5},  {4, 3, 2, 1},  {5, 1, 0, 64}, {5, 1, 1, 17},
+    {5, 1, 2, 3},   {5, 2, 0, 26},  {5, 2, 1, 5},  {5, 3, 0, 78}, {5, 3, 1, 19}, {5, 3, 2, 1},
+    {6, 1, 0, 90},  {6, 1, 1, 17},  {6, 1, 2, 6},  {6, 2, 0, 34}, {6, 2, 1, 9},  {6, 2, 2, 1},
+    {6, 3, 0, 144}, {6, 3, 1, 26},  {6, 3, 2, 5},  {7, 1, 0, 91}, {7, 1, 1, 10}, {7, 2, 0, 28},
+    {7, 2, 1, 3},   {7, 3, 0, 216}, {7, 3, 1, 24}, {7, 3, 2, 1},  {8, 1, 0, 38}, {8, 1, 1, 4},
+    {8, 2, 0, 17},  {8, 2, 1, 1},   {8, 3, 0, 96}, {8, 3, 1, 9},
+};
+constexpr size_t kShippedTerms = 1436;
+
+// True when numbers holds exactly the series of kShippedSeries, each heading P V J N
+// followed by its N triples.
+constexpr bool WholeSeries(const double *v, size_t n) {
+    size_t k = 0, terms = 0;
+    for (const SeriesHeading &h : kShippedSeries) {
+        if (n - k < 4 || v[k] != h.planet || v[k + 1] != h.var || v[k + 2] != h.power ||
+            v[k + 3] != h.count)
+            return false;
+        k += 4;
+        if ((n - k) / 3 < static_cast<size_t>(h.count)) return false;
+        k += 3 * static_cast<size_t>(h.count);
+        terms += static_cast<size_t>(h.count);
+    }
+    return k == n && terms == kShippedTerms;
+}
+static_assert(WholeSeries(kShippedNumbers, sizeof kShippedNumbers / sizeof kShippedNumbers[0]),
+              "data/PLANETS.DAT does not hold the planets' series whole (cut, doubled or "
+              "changed): restore it, or make it again with tools/make_planets.py");
 
 }  // namespace
 
@@ -97,14 +137,39 @@ void PlanetTheory::perturbers(double jd, double pos[PLANET_COUNT][3]) const {
     pos[EARTH][2] += f * (-se * moon[0][1] + ce * moon[0][2]);
 }
 
-const PlanetTheory &shipped_planets() {
-    static const PlanetTheory theory = [] {
-        PlanetTheory t;
-        std::string why;
-        t.add_numbers(kShippedNumbers, sizeof kShippedNumbers / sizeof kShippedNumbers[0], &why);
-        return t;
+namespace {
+
+// The shipped theory, and why it is not whole ("" when it is).
+struct Shipped {
+    PlanetTheory theory;
+    std::string problem;
+};
+
+const Shipped &LoadShipped() {
+    static const Shipped shipped = [] {
+        Shipped s;
+        const size_t n = sizeof kShippedNumbers / sizeof kShippedNumbers[0];
+        if (!s.theory.add_numbers(kShippedNumbers, n, &s.problem)) {
+            s.problem = "the planets' series built into the program is damaged: " + s.problem;
+        } else if (s.theory.term_count() != kShippedTerms) {
+            s.problem = "the planets' series built into the program holds " +
+                        std::to_string(s.theory.term_count()) + " terms, not " +
+                        std::to_string(kShippedTerms);
+        }
+        return s;
     }();
-    return theory;
+    return shipped;
+}
+
+}  // namespace
+
+const PlanetTheory &shipped_planets() {
+    return LoadShipped().theory;
+}
+
+bool shipped_planets_whole(std::string *why) {
+    *why = LoadShipped().problem;
+    return why->empty();
 }
 
 // ---------------------------------------------------------------- the table

@@ -2,9 +2,9 @@
 // (tavrolin::cli::run). The input is the element file and the arguments: its first line is
 // COMET.DAT's heading, the records follow up to a line "--", and the lines after it are the
 // arguments, one a line (the subcommand first). The program runs in a private folder with the
-// shipped data found through TAVROLIN_DATA; any crash, hang, sanitizer report or a status other
-// than 0, 1 and 2 is a fault. The classic dialogue (no subcommand) is not run: it would wait
-// for answers.
+// shipped data (but the star catalogue) found through TAVROLIN_DATA; any crash, hang, sanitizer
+// report or a status other than 0, 1 and 2 is a fault. The classic dialogue (no subcommand) is not
+// run: it would wait for answers.
 #include <unistd.h>
 
 #include <cctype>
@@ -31,11 +31,13 @@ bool IsCommand(const std::string &word) {
 }  // namespace
 
 // The shipped data, copied once into a folder of the process's own, so that no input can
-// change the tree's files.
+// change the tree's files. The star catalogue is left out: read under the sanitizers it takes
+// seconds, so charts end at its absence, after their options, elements and track (the data
+// readers have their own harness, fuzz_skydata).
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     static std::string data = std::string(fuzz::SCRATCHDIR()) + "-data";
-    const std::string copy =
-        "rm -rf '" + data + "' && cp -r '" TAVROLIN_DATA_DIR "' '" + data + "'";
+    const std::string copy = "rm -rf '" + data + "' && cp -r '" TAVROLIN_DATA_DIR "' '" + data +
+                             "' && rm -f '" + data + "/STARS.BIN'";
     if (std::system(copy.c_str()) != 0) std::abort();
     std::atexit([] { (void)std::system(("rm -rf '" + data + "'").c_str()); });
     // import - reads standard input: let it end at once.

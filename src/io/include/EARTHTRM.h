@@ -26,8 +26,25 @@ int FREADEARTHTERMS(FILE *f, EARTHTERMSET *set, int *numbers);
 //    memory: "Out of memory on planetary terms !" on standard output. No file: "Cant Open
 //    EarthTrm.DAT." on standard error.
 // 2. A file that ends before 621 numbers, or holds a word that is not a finite number, is
-//    reported in one line on standard error naming EARTHTRM.DAT and the problem.
+//    reported in one line on standard error naming EARTHTRM.DAT and the problem. So is a
+//    file with anything but white space after its 621st number (a doubled or joined file),
+//    and one whose terms put the Sun more than 1" from where the built-in terms put it at
+//    any of the dates of earth_terms_agree (a changed digit, a corrupt download).
 // 3. In all these cases PLPOSHI evaluates the built-in set, compiled in from
 //    data/EARTHTRM.DAT, so the positions are those the shipped file gives.
 // 4. The run calls it once, before the first position.
 void READEARTHTERMS();
+
+namespace tavrolin::io {
+
+// Whether a set of terms gives the Earth's heliocentric position that the built-in terms
+// give, within 1" (the difference of the two position vectors over the distance, so the
+// radius vector counts too), at 41 dates from 1800 to 2200 (every ten years, each shifted by
+// 37 days more than the one before, so the year's terms are seen at many phases).
+//   set           the terms to check
+//   worst_arcsec  written: the largest difference found, arcseconds
+//   worst_jd      written: its date, Julian date (TT)
+// Returns worst_arcsec <= 1. Pure.
+bool earth_terms_agree(const EARTHTERMSET *set, double *worst_arcsec, double *worst_jd);
+
+}  // namespace tavrolin::io

@@ -62,7 +62,8 @@ struct MpcComet {
 //   out   filled when true is returned
 //   why   when false is returned: what is wrong, one line without line end, naming the
 //         columns ("e (columns 42-49) is not a number: \"0.6x2514\"")
-// Returns true when the line holds a usable comet. Refused: a line shorter than 79 columns
+// Returns true when the line holds a usable comet. Refused: a line holding a NUL byte; a
+// line shorter than 79 columns
 // or ending inside H or G; a non-blank column between fields (a line shifted by a column);
 // columns 1-12 that are no packed designation; a perihelion date that is no calendar date;
 // a number that is not a plain decimal; q not above 0, e negative, angles out of range;

@@ -51,8 +51,15 @@ class PlanetTheory {
     std::vector<SeriesTerm> series_[PLANET_COUNT][3][6];
 };
 
-// The shipped truncation of VSOP87B (data/PLANETS.DAT, built into the program).
+// The shipped truncation of VSOP87B (data/PLANETS.DAT, built into the program). The build
+// checks the numbers against the series and term counts the file must hold.
 const PlanetTheory &shipped_planets();
+
+// The start-up check of the shipped series: true when every series was read whole with the
+// term count it must have (1436 terms in all for the shipped truncation); false with a
+// one-line reason in *why (without full stop) otherwise. Commands that integrate call it
+// first and fail with the reason rather than carry comets with a planet missing.
+bool shipped_planets_whole(std::string *why);
 
 // The perturbers tabulated every `step` days over a span, read back by Lagrange interpolation
 // of eighth order (eight nodes around the date); the table's own error is below 1e-9 AU

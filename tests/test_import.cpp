@@ -164,7 +164,7 @@ TEST(Import, Refusals) {
     };
     const Case cases[] = {
         {"import --epoch 2027.0101T03:00 mpc.txt", 2, "without a time"},
-        {"import --epoch 1650-01-01 mpc.txt", 2, "outside 1800-2200"},
+        {"import --epoch 1650-01-01 mpc.txt", 2, "outside 1800-01-01 to 2200-01-01"},
         {"import --epoch tomorrow mpc.txt", 2, "--epoch"},
         {"import --since 2026.1301 mpc.txt", 2, "--since"},
         {"import --max-q -1 mpc.txt", 2, "--max-q: -1 is not above 0 (tavrolin import --help"},

@@ -31,14 +31,15 @@ AdvanceOutcome stop(Status status, std::string error, std::vector<std::string> n
 
 AdvanceOutcome advance_elements(const AdvanceRequest &r) {
     if (!orbit::epoch_in_reach(r.epoch_jd))
-        return stop(Status::usage, "--epoch " + r.epoch_text +
-                                       " lies outside 1800-2200, the years the planets' series "
-                                       "serves");
+        return stop(Status::usage,
+                    "--epoch " + r.epoch_text +
+                        " lies outside 1800-01-01 to 2200-01-01, the dates the planets' series "
+                        "serves");
     ElementRequest er = r.elements;
     er.need_epoch = true;
     er.epoch_first_jd = kReachFirstJd;
     er.epoch_end_jd = kReachEndJd;
-    er.epoch_range = "1800-2200, the years the planets' series serves";
+    er.epoch_range = "1800-01-01 to 2200-01-01, the dates the planets' series serves";
     er.no_epoch_hint = "; make it from the MPC's lines with 'tavrolin import --epoch " +
                        r.epoch_text + " CometEls.txt'";
     // The records are vetted as for every observer's command, but the names keep their

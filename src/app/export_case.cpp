@@ -36,9 +36,10 @@ ExportOutcome export_elements(const ExportRequest &r) {
     if (format == nullptr)
         return fail(Status::usage, "--format " + r.format + " is none of " + format_names());
     if (r.epoch_jd && !orbit::epoch_in_reach(*r.epoch_jd))
-        return fail(Status::usage, "--epoch " + io::epoch_word(*r.epoch_jd) +
-                                       " lies outside 1800-2200, the years the planets' series "
-                                       "serves");
+        return fail(Status::usage,
+                    "--epoch " + io::epoch_word(*r.epoch_jd) +
+                        " lies outside 1800-01-01 to 2200-01-01, the dates the planets' series "
+                        "serves");
     const std::string path = element_path(r.elements.given, r.elements.search);
     if (std::string why = check_target(r.output, "-o", {{path, "the element file"}}); !why.empty())
         return fail(Status::usage, why);
@@ -52,7 +53,7 @@ ExportOutcome export_elements(const ExportRequest &r) {
     if (r.epoch_jd) {
         er.epoch_first_jd = orbit::kFirstEpochJd;
         er.epoch_end_jd = orbit::kLastEpochJd;
-        er.epoch_range = "1800-2200, the years the planets' series serves";
+        er.epoch_range = "1800-01-01 to 2200-01-01, the dates the planets' series serves";
     }
     const ElementSource src = read_elements(er);
     if (src.status != Status::ok) return fail(src.status, src.error, src.notes);

@@ -167,7 +167,8 @@ std::string carry_to(const ImportRequest &r, const std::string &where,
             } else if (!orbit::epoch_in_reach(t0) || !orbit::epoch_in_reach(target)) {
                 c.note = at + e.desig + ": the epoch " +
                          io::epoch_word(orbit::epoch_in_reach(t0) ? target : t0) +
-                         " lies outside 1800-2200, the years the planets' series serves; the "
+                         " lies outside 1800-01-01 to 2200-01-01, the dates the planets' series "
+                         "serves; the "
                          "comet is left out";
                 c.left_out = true;
             } else {
@@ -220,9 +221,10 @@ ImportOutcome import_elements(const ImportRequest &r) {
     if (r.epoch_jd && !orbit::shipped_planets_whole(&planets))
         return stop(out, Status::failure, planets);
     if (r.epoch_jd && !orbit::epoch_in_reach(*r.epoch_jd))
-        return stop(out, Status::usage,
-                    "--epoch " + r.epoch_text +
-                        " lies outside 1800-2200, the years the planets' series serves");
+        return stop(
+            out, Status::usage,
+            "--epoch " + r.epoch_text +
+                " lies outside 1800-01-01 to 2200-01-01, the dates the planets' series serves");
     const std::string where = r.input == "-" ? "<stdin>" : r.input;
     std::vector<InputFile> inputs;
     if (r.input != "-") inputs.push_back({r.input, "the MPC's lines"});

@@ -475,7 +475,7 @@ def check_errors(scratch):
         (["--format", "votable"], 2, "none of mpc, xephem, stellarium, celestia", ["old"]),
         (["--format", "mpc", "--elements", "NOEPOCH.DAT"], 1, "does not name its epoch", ["old"]),
         (["--format", "mpc", "nosuch"], 2, "no comet \"nosuch\"", ["old"]),
-        (["--format", "mpc", "--epoch", "1700-01-01"], 2, "outside 1800-2200", ["old"]),
+        (["--format", "mpc", "--epoch", "1700-01-01"], 2, "outside 1800-01-01 to 2200-01-01", ["old"]),
         (["--format", "mpc", "--epoch", "2026-01-01T10:00"], 2, "without a time", ["old"]),
         (["--format", "mpc", "--elements", "ODD.DAT"], 1, "\"Encke\" is no MPC comet designation",
          ["0002P"]),

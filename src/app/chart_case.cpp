@@ -128,8 +128,7 @@ ChartOutcome make_chart(const ChartRequest &r) {
 
     SkyData data;
     std::string error;
-    const SkyFiles files = find_sky_files();
-    if (!load_sky_data(files.stars, files.constellations, files.deepsky, &data, &error))
+    if (!load_sky_data(find_sky_files(), &data, &error))
         return fail(Status::failure, data_file_message(error), out.notes);
     const std::vector<Scene> pages = chart_pages(r, comet, track, chart_sky(data));
     std::string bytes;

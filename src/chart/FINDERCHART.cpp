@@ -127,7 +127,9 @@ ChartResult layout_finder_chart(const ChartComet &comet, const std::vector<Track
     scene.rect(0, 0, CHART_WIDTH, scene.height, "background", std::string("fill=\"") + c.bg + "\"");
 
     scene.set_in_field(true);
+    if (sky.milky_way != nullptr) draw_milky_way(scene, f, *sky.milky_way, c);
     const std::vector<GridText> grid_labels = draw_grid(scene, f, c);
+    if (sky.boundaries != nullptr) draw_boundaries(scene, f, *sky.boundaries, c);
     Occupancy occ;
     std::vector<PendingLabel> constellation_labels, object_labels;
     if (sky.constellations != nullptr)
@@ -138,17 +140,22 @@ ChartResult layout_finder_chart(const ChartComet &comet, const std::vector<Track
         std::string("fill=\"") + c.star + "\" stroke=\"" + c.bg + "\" stroke-width=\"0.4\"";
     for (const DrawnStar &s : stars) {
         const double r = star_radius(s.mag, res.star_limit);
-        scene.circle(s.at, r, "star", sa).mag = s.mag;
-        if (r > 2.5) occ.take_point(s.at, r);
+        SceneItem &disc = scene.circle(s.at, r, "star", sa);
+        disc.mag = s.mag;
+        disc.ref = s.label;
+        occ.take_disc(s.at, r);
     }
     draw_track(scene, f, marks, line, c, &occ, &res);
     // The objects the caption names have the first claim on a place, and must have one.
     for (size_t k = 0; k < res.encounters.size() && k < ChartResult::CAPTION_ENCOUNTERS; ++k)
         for (PendingLabel &l : object_labels)
             if (l.ref == res.encounters[k].name) l.must = true;
-    std::stable_partition(object_labels.begin(), object_labels.end(),
-                          [](const PendingLabel &l) { return l.must; });
-    place_labels(scene, occ, object_labels);
+    const auto named_end = std::stable_partition(object_labels.begin(), object_labels.end(),
+                                                 [](const PendingLabel &l) { return l.must; });
+    // Those first, then the bright stars' names, then the other objects.
+    place_labels(scene, occ, {object_labels.begin(), named_end});
+    place_labels(scene, occ, star_labels(stars, res.star_limit, f.width_deg, c));
+    place_labels(scene, occ, {named_end, object_labels.end()});
     place_labels(scene, occ, constellation_labels);
     scene.set_in_field(false);
 

@@ -9,13 +9,15 @@
 namespace tavrolin::chart_parts {
 
 const Palette &palette(bool dark) {
-    static const Palette light = {"#ffffff", "#000000", "#000000", "#c0c0c0", "#8c8c8c", "#8c8c8c",
-                                  "#303030", "#000000", "#000000", "#9a9a9a", "1.6"};
+    static const Palette light = {"#ffffff", "#000000", "#000000", "#c0c0c0", "#8c8c8c",
+                                  "#8c8c8c", "#303030", "#000000", "#000000", "#9a9a9a",
+                                  "1.6",     "#7f9cc8", "0.10",    "#8c8c8c", "#303030"};
     // Red only, to keep the eye dark-adapted. Against the black page (WCAG contrast ratios):
     // the track and its labels #ff7070 7.8:1, the stars #b01818 3.0:1, so the track stands
     // 2.6 times brighter than a star and is drawn wider; the grid #4a0c0c stays faint (1.3:1).
-    static const Palette night = {"#000000", "#ff7070", "#b01818", "#4a0c0c", "#6a1818", "#a03030",
-                                  "#d04040", "#ff7070", "#ff7070", "#803838", "2.4"};
+    static const Palette night = {"#000000", "#ff7070", "#b01818", "#4a0c0c", "#6a1818",
+                                  "#a03030", "#d04040", "#ff7070", "#ff7070", "#803838",
+                                  "2.4",     "#ff2020", "0.06",    "#5a1414", "#d04040"};
     return dark ? night : light;
 }
 
@@ -60,6 +62,14 @@ Field make_field(const std::vector<TrackPoint> &line, double field_deg) {
     f.proj = make_projection(f.centre_ra_deg, f.centre_dec_deg, f.width_deg, half, FRAME_X + half,
                              FRAME_Y + half);
     f.ppd = f.proj.scale * DEGTORAD;
+    for (const Point corner : {Point{FRAME_X, FRAME_Y}, Point{FRAME_X + FRAME_SIZE, FRAME_Y},
+                               Point{FRAME_X, FRAME_Y + FRAME_SIZE},
+                               Point{FRAME_X + FRAME_SIZE, FRAME_Y + FRAME_SIZE}}) {
+        double ra, dec;
+        unproject(f.proj, corner, &ra, &dec);
+        f.radius_deg =
+            std::max(f.radius_deg, separation_deg(f.centre_ra_deg, f.centre_dec_deg, ra, dec));
+    }
 
     // The reach in declination and R.A. from the frame's border (the extremes of both lie on
     // it, unless a pole is inside).
@@ -91,16 +101,8 @@ std::vector<DrawnStar> field_stars(const Field &f, const chart::StarCatalogue &s
                                    size_t max_stars, double *limit_out) {
     *limit_out = limit;
     // The cap through the frame's farthest corner holds the whole square.
-    double radius = 0;
-    for (const Point corner : {Point{FRAME_X, FRAME_Y}, Point{FRAME_X + FRAME_SIZE, FRAME_Y},
-                               Point{FRAME_X, FRAME_Y + FRAME_SIZE},
-                               Point{FRAME_X + FRAME_SIZE, FRAME_Y + FRAME_SIZE}}) {
-        double ra, dec;
-        unproject(f.proj, corner, &ra, &dec);
-        radius = std::max(radius, separation_deg(f.centre_ra_deg, f.centre_dec_deg, ra, dec));
-    }
     const std::vector<chart::FieldStar> found = chart::stars_in_circle(
-        stars, f.centre_ra_deg, f.centre_dec_deg, std::min(180.0, radius + 0.01), limit);
+        stars, f.centre_ra_deg, f.centre_dec_deg, std::min(180.0, f.radius_deg + 0.01), limit);
     // Brightest first from the query; drawn faintest first.
     std::vector<DrawnStar> drawn;
     for (auto it = found.rbegin(); it != found.rend(); ++it) {

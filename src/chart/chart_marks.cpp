@@ -33,8 +33,10 @@ Point normal_at(const MarkLayout &m, size_t k) {
 // frame would cut it there and not here; moved in when cut on both sides.
 void put_label(Scene &scene, const MarkLayout &m, size_t k, const std::string &text,
                Occupancy *occ) {
-    auto place = [&](Point n, Point *base, const char **anchor) {
-        const Point at = add(m.mk[k], n, 11);
+    // The baseline point and anchor gap units from the mark along n; true when the label
+    // lies whole inside the frame there.
+    auto place = [&](Point n, double gap, Point *base, const char **anchor) {
+        const Point at = add(m.mk[k], n, gap);
         *anchor = n.x > 0.35 ? "start" : (n.x < -0.35 ? "end" : "middle");
         *base = {at.x, at.y + 3.5 + 3 * n.y};
         const Box b = text_box(*base, text, *anchor, 10);
@@ -42,10 +44,24 @@ void put_label(Scene &scene, const MarkLayout &m, size_t k, const std::string &t
                b.y1 <= FRAME_Y + FRAME_SIZE;
     };
     const Point n = normal_at(m, k);
+    // A free place on either side at 11, 17 or 24 units, away from the tail first; else one
+    // clear of the other labels only (over a star, since the date must be read).
+    for (Occupancy::Clear clear :
+         {Occupancy::Clear::all, Occupancy::Clear::but_faint_stars, Occupancy::Clear::labels})
+        for (double gap : {11.0, 17.0, 24.0})
+            for (const Point side : {n, Point{-n.x, -n.y}}) {
+                Point at;
+                const char *a;
+                if (place(side, gap, &at, &a) && occ->claim(text_box(at, text, a, 10), clear)) {
+                    scene.text(at, text, a, 10, "tick-label", m.label_style);
+                    return;
+                }
+            }
+    // None: beside the mark all the same, inside the frame.
     Point base, other;
     const char *anchor, *other_anchor;
-    if (!place(n, &base, &anchor)) {
-        if (place({-n.x, -n.y}, &other, &other_anchor)) {
+    if (!place(n, 11, &base, &anchor)) {
+        if (place({-n.x, -n.y}, 11, &other, &other_anchor)) {
             base = other, anchor = other_anchor;
         } else {
             const Box b = text_box(base, text, anchor, 10);

@@ -7,12 +7,15 @@
 
 namespace tavrolin::chart_parts {
 
-bool Occupancy::claim(const Box &b, bool labels_only) {
+bool Occupancy::claim(const Box &b, Clear clear) {
     if (b.x0 < FRAME_X + 1 || b.x1 > FRAME_X + FRAME_SIZE - 1 || b.y0 < FRAME_Y + 1 ||
         b.y1 > FRAME_Y + FRAME_SIZE - 1)
         return false;
-    for (const Box &o : labels_only ? labels_ : boxes_)
+    for (const Box &o : clear == Clear::labels ? labels_ : boxes_)
         if (boxes_overlap(b, o)) return false;
+    if (clear == Clear::all)
+        for (const Box &o : faint_)
+            if (boxes_overlap(b, o)) return false;
     take_label(b);
     return true;
 }
@@ -39,9 +42,9 @@ std::vector<std::pair<Point, const char *>> ring(const PendingLabel &l) {
 }
 
 bool try_places(Scene &scene, Occupancy &occ, const PendingLabel &l,
-                const std::vector<std::pair<Point, const char *>> &places, bool labels_only) {
+                const std::vector<std::pair<Point, const char *>> &places, Occupancy::Clear clear) {
     for (const auto &at : places)
-        if (occ.claim(text_box(at.first, l.text, at.second, l.size, l.spacing), labels_only)) {
+        if (occ.claim(text_box(at.first, l.text, at.second, l.size, l.spacing), clear)) {
             scene.text(at.first, l.text, at.second, l.size, l.cls, l.style, l.spacing).ref = l.ref;
             return true;
         }
@@ -52,9 +55,18 @@ bool try_places(Scene &scene, Occupancy &occ, const PendingLabel &l,
 
 void place_labels(Scene &scene, Occupancy &occ, const std::vector<PendingLabel> &labels) {
     for (const PendingLabel &l : labels) {
-        if (try_places(scene, occ, l, l.at, false) || !l.must) continue;
+        using Clear = Occupancy::Clear;
+        if (try_places(scene, occ, l, l.at, Clear::all)) continue;
+        if (l.over_faint && !l.must) {
+            try_places(scene, occ, l, l.at, Clear::but_faint_stars);
+            continue;
+        }
+        if (!l.must) continue;
         const auto far = ring(l);
-        if (!try_places(scene, occ, l, far, false)) try_places(scene, occ, l, far, true);
+        if (!try_places(scene, occ, l, far, Clear::all) &&
+            !try_places(scene, occ, l, l.at, Clear::but_faint_stars) &&
+            !try_places(scene, occ, l, far, Clear::but_faint_stars))
+            try_places(scene, occ, l, far, Clear::labels);
     }
 }
 
@@ -160,8 +172,13 @@ std::vector<PendingLabel> draw_constellations(Scene &scene, const Field &f,
         l.size = 11;
         l.spacing = 2;
         l.cls = "constellation-label";
+        // Light, spaced capitals that an atlas sets over the faint stars where it must.
+        l.over_faint = true;
         l.style = std::string("font-size=\"11\" letter-spacing=\"2\" fill=\"") + c.cname + "\"";
-        l.at = {{p, "middle"}, {{p.x, p.y - 14}, "middle"}, {{p.x, p.y + 14}, "middle"}};
+        // At the label point, else nearby: up and down by a line or three, then aside.
+        for (double dx : {0.0, -40.0, 40.0, -80.0, 80.0})
+            for (double dy : {0.0, -14.0, 14.0, -28.0, 28.0, -42.0, 42.0})
+                l.at.push_back({{p.x + dx, p.y + dy}, "middle"});
         labels.push_back(l);
     }
     return labels;

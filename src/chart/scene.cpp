@@ -131,6 +131,20 @@ SceneItem &Scene::text(Point p, const std::string &s, const std::string &anchor,
     return add(std::move(it));
 }
 
+SceneItem &Scene::rings(const std::vector<std::vector<Point>> &rings, const std::string &cls,
+                        const std::string &style) {
+    SceneItem it;
+    it.kind = ShapeKind::rings;
+    it.cls = cls;
+    it.style = style;
+    for (const std::vector<Point> &r : rings) {
+        it.pts.insert(it.pts.end(), r.begin(), r.end());
+        it.ring_ends.push_back(it.pts.size());
+    }
+    it.box = points_box(it.pts);
+    return add(std::move(it));
+}
+
 std::vector<const SceneItem *> Scene::of_class(const std::string &cls) const {
     std::vector<const SceneItem *> out;
     for (const SceneItem &it : items)
@@ -177,6 +191,19 @@ std::string render_svg(const Scene &scene) {
             case ShapeKind::text:
                 svg.text(it.pts[0], it.text, it.anchor, attrs);
                 break;
+            case ShapeKind::rings: {
+                std::string d;
+                size_t start = 0;
+                for (size_t end : it.ring_ends) {
+                    for (size_t k = start; k < end; ++k)
+                        d += (k == start ? "M" : "L") + svg_num(it.pts[k].x) + "," +
+                             svg_num(it.pts[k].y);
+                    if (end > start) d += "Z";
+                    start = end;
+                }
+                svg.path(d, attrs);
+                break;
+            }
         }
     }
     if (open) svg.raw("</g>\n");

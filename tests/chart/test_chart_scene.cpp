@@ -29,9 +29,13 @@ const SkyData &Shipped() {
     if (!loaded) {
         const std::string d = TAVROLIN_DATA_DIR;
         std::string error;
-        EXPECT_TRUE(
-            load_sky_data(d + "/STARS.BIN", d + "/CONSTELL.DAT", d + "/DEEPSKY.DAT", &data, &error))
-            << error;
+        SkyFiles files;
+        files.stars = d + "/STARS.BIN";
+        files.constellations = d + "/CONSTELL.DAT";
+        files.deepsky = d + "/DEEPSKY.DAT";
+        files.boundaries = d + "/CONSTBRD.DAT";
+        files.milky_way = d + "/MILKYWAY.DAT";
+        EXPECT_TRUE(load_sky_data(files, &data, &error)) << error;
         loaded = true;
     }
     return data;
@@ -171,6 +175,74 @@ TEST(ChartScene, LabelBoxesKeepApart) {
             for (size_t j = i + 1; j < labels.size(); ++j)
                 EXPECT_FALSE(boxes_overlap(labels[i]->box, labels[j]->box))
                     << labels[i]->text << " / " << labels[j]->text;
+        // Nor does a name cover a star disc (but its own star's) or the track.
+        std::vector<Point> track_pts;
+        for (const char *cls : {"track", "track-hidden"})
+            for (const SceneItem *t : res.scene.of_class(cls))
+                for (size_t k = 1; k < t->pts.size(); ++k)
+                    for (int s = 0; s <= 10; ++s)
+                        track_pts.push_back(
+                            {t->pts[k - 1].x + (t->pts[k].x - t->pts[k - 1].x) * s / 10,
+                             t->pts[k - 1].y + (t->pts[k].y - t->pts[k - 1].y) * s / 10});
+        const std::vector<const SceneItem *> discs = res.scene.of_class("star");
+        for (const SceneItem *l : labels) {
+            const Box &b = l->box;
+            for (const Point &p : track_pts)
+                EXPECT_FALSE(p.x > b.x0 && p.x < b.x1 && p.y > b.y0 && p.y < b.y1) << l->text;
+            // The dates must be read, and so must the objects the caption names: where the
+            // field holds no free place they may lie over a star (but never another label).
+            if (l->cls == "tick-label") continue;
+            if (std::any_of(res.encounters.begin(), res.encounters.end(),
+                            [&](const Encounter &e) { return e.name == l->text; }))
+                continue;
+            const SceneItem *own = nullptr;
+            double near = 1e9;
+            for (const SceneItem *d : discs) {
+                const double e =
+                    std::hypot(d->pts[0].x - (b.x0 + b.x1) / 2, d->pts[0].y - (b.y0 + b.y1) / 2);
+                if (l->cls == "star-label" && d->ref == l->text && e < near) near = e, own = d;
+            }
+            // Constellation names may lie over the faint discs (below 2 units), as atlases
+            // set them.
+            for (const SceneItem *d : discs)
+                EXPECT_TRUE(d == own || !boxes_overlap(b, d->box) ||
+                            (l->cls == "constellation-label" && d->rx < 2))
+                    << l->cls << " " << l->text;
+        }
+        EXPECT_LE(res.scene.of_class("star-label").size(), 35u);
+    }
+}
+
+// An atlas page: the Milky Way in Sagittarius and none at the galactic pole, the constellation
+// boundaries dotted, the brighter stars named with their letters.
+TEST(ChartScene, AtlasLayers) {
+    const SkyData &d = Shipped();
+    const ChartSky sky = chart_sky(d);
+    struct Case {
+        const char *what;
+        double ra, dec, field;
+        bool milky_way;
+    };
+    const Case cases[] = {
+        {"Sagittarius", 272, -25, 30, true},
+        {"Cygnus and Lyra", 292, 36, 12, true},
+        {"galactic north pole", 192.86, 27.13, 10, false},
+        {"south galactic pole", 12.86, -27.13, 20, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<TrackPoint> track = Track(c.ra, c.dec, c.ra + 0.5, c.dec + 0.2, 5);
+        ChartOptions opt;
+        opt.field_deg = c.field;
+        const ChartResult res =
+            layout_finder_chart({"T", "T", 10, 4, 0, ""}, track, track, sky, opt);
+        EXPECT_EQ(!res.scene.of_class("milky-way").empty(), c.milky_way);
+        EXPECT_FALSE(res.scene.of_class("boundary").empty());
+        const auto names = res.scene.of_class("star-label");
+        EXPECT_FALSE(names.empty());
+        for (const SceneItem *n : names) EXPECT_FALSE(n->text.empty());
+        for (const SceneItem *b : res.scene.of_class("boundary"))
+            EXPECT_NE(b->style.find("stroke-dasharray"), std::string::npos);
     }
 }
 

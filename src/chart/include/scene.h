@@ -29,7 +29,7 @@ size_t glyph_count(const std::string &text);
 Box text_box(Point p, const std::string &text, const std::string &anchor, double size,
              double spacing = 0);
 
-enum class ShapeKind { circle, ellipse, line, polyline, polygon, rect, text };
+enum class ShapeKind { circle, ellipse, line, polyline, polygon, rect, text, rings };
 
 // One shape of a scene.
 struct SceneItem {
@@ -37,8 +37,9 @@ struct SceneItem {
     std::string cls;    // SVG class ("star", "track", "tick-label", ...); empty for none
     std::string style;  // presentation attributes as written, e.g. fill="#000" stroke="none"
     // circle, ellipse: the centre; text: the baseline point; line: the two ends; rect: the top
-    // left corner; polyline, polygon: every point.
+    // left corner; polyline, polygon: every point; rings: every point of every ring.
     std::vector<Point> pts;
+    std::vector<size_t> ring_ends;  // rings: the end of each ring in pts (closed paths)
     double rx = 0, ry = 0;  // circle: rx the radius; ellipse: the radii; rect: width, height
     double rotate_deg = 0;  // ellipse: rotation about its centre, degrees, clockwise on the page
     std::string text;       // text: the words (UTF-8, not escaped)
@@ -73,6 +74,9 @@ struct Scene {
                         const std::string &style);
     SceneItem &polygon(const std::vector<Point> &pts, const std::string &cls,
                        const std::string &style);
+    // Closed rings as one path (SVG <path>; the style gives its fill rule).
+    SceneItem &rings(const std::vector<std::vector<Point>> &rings, const std::string &cls,
+                     const std::string &style);
     // Text at the baseline point p; the box from text_box. style should carry the font size
     // the box assumes.
     SceneItem &text(Point p, const std::string &s, const std::string &anchor, double size,

@@ -378,6 +378,10 @@ bool clean_utf8(const std::string &text) {
 }  // namespace
 
 bool StarCatalogue::decode(const std::string &bytes, std::string *error) {
+    return adopt(bytes, error);
+}
+
+bool StarCatalogue::adopt(std::string bytes, std::string *error) {
     *this = StarCatalogue();
     if (bytes.size() < HEADING || std::memcmp(bytes.data(), STAR_MAGIC, 8) != 0) {
         *error = bytes.compare(0, 8, "TVSTARS1") == 0
@@ -511,7 +515,7 @@ bool StarCatalogue::decode(const std::string &bytes, std::string *error) {
                  " bytes, the heading counts " + std::to_string(nt);
         return false;
     }
-    bytes_ = bytes;
+    bytes_ = std::move(bytes);
     records_at_ = index_end;
     count_ = n;
     faint_ = n > 0 ? faint / 1000.0 : 0;
@@ -526,7 +530,7 @@ bool StarCatalogue::load(const std::string &path, std::string *error) {
         *error = path + ": " + reason;
         return false;
     }
-    if (!decode(bytes, error)) {
+    if (!adopt(std::move(bytes), error)) {
         *error = path + ": " + *error;
         return false;
     }

@@ -44,9 +44,13 @@ bool read_binary_file(const std::string &path, size_t limit, std::string *bytes,
         return false;
     }
     std::string s;
-    if (S_ISREG(st.st_mode)) s.reserve(static_cast<size_t>(st.st_size));
-    std::vector<char> buffer(size_t(1) << 16);
     bool ok = true;
+    if (S_ISREG(st.st_mode)) {
+        // Straight into place; the loop below takes whatever the file has grown by since.
+        s.resize(static_cast<size_t>(st.st_size));
+        s.resize(std::fread(&s[0], 1, s.size(), f));
+    }
+    std::vector<char> buffer(size_t(1) << 16);
     for (;;) {
         const size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
         if (n == 0) break;

@@ -105,6 +105,7 @@ class StarCatalogue {
     };
 
   private:
+    bool adopt(std::string bytes, std::string *error);  // decode, keeping the bytes given
     friend std::vector<FieldStar> stars_in_circle(const StarCatalogue &, double, double, double,
                                                   double);
     friend std::vector<FieldStar> stars_in_box(const StarCatalogue &, double, double, double,

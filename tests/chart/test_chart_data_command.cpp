@@ -1,7 +1,7 @@
 // The program with corrupt chart data files: a star file that is a device, cut, doubled,
-// flipped in one byte or out of range with a right checksum, and constellation and deep-sky
-// files that are empty, cut or doubled. Each is refused with status 1 and one line that names
-// the file and the fault, and no chart is written.
+// flipped in one byte or out of range with a right checksum, and the constellation, deep-sky,
+// boundary and Milky Way files empty, cut or doubled. Each is refused with status 1 and one line
+// that names the file and the fault, and no chart is written.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +48,8 @@ TEST(ChartData, CorruptFilesAreRefused) {
     const std::string stars = SHIPPED("STARS.BIN");
     const std::string constell = SHIPPED("CONSTELL.DAT");
     const std::string deepsky = SHIPPED("DEEPSKY.DAT");
+    const std::string boundaries = SHIPPED("CONSTBRD.DAT");
+    const std::string milky_way = SHIPPED("MILKYWAY.DAT");
     std::string flipped = stars;
     flipped[441051] = static_cast<char>(flipped[441051] ^ 0x80);
     struct Case {
@@ -86,6 +88,20 @@ TEST(ChartData, CorruptFilesAreRefused) {
                "records): it is cut short\n"},
         {"doubled deep-sky objects", "DEEPSKY.DAT", deepsky + deepsky, "",
          pre + "DEEPSKY.DAT: line 1137: a record after the end mark (the file is doubled?)\n"},
+        {"empty boundaries", "CONSTBRD.DAT", "", "", pre + "CONSTBRD.DAT: the file is empty\n"},
+        {"cut boundaries", "CONSTBRD.DAT", first_lines(boundaries, 50), "",
+         pre + "CONSTBRD.DAT: the file ends without its end mark (END and the number of "
+               "records): it is cut short\n"},
+        {"doubled boundaries", "CONSTBRD.DAT", boundaries + boundaries, "",
+         pre + "CONSTBRD.DAT: line 263: a record after the end mark (the file is doubled?)\n"},
+        {"empty Milky Way", "MILKYWAY.DAT", "", "", pre + "MILKYWAY.DAT: the file is empty\n"},
+        {"cut Milky Way", "MILKYWAY.DAT", first_lines(milky_way, 50), "",
+         pre + "MILKYWAY.DAT: the file ends without its end mark (END and the number of "
+               "records): it is cut short\n"},
+        {"doubled Milky Way", "MILKYWAY.DAT", milky_way + milky_way, "",
+         pre + "MILKYWAY.DAT: line 263: a record after the end mark (the file is doubled?)\n"},
+        {"Milky Way a link to /dev/zero", "", "", "ln -s /dev/zero MILKYWAY.DAT",
+         pre + "MILKYWAY.DAT: the file holds a NUL byte: it is not a text file\n"},
     };
     for (const Case &c : cases) {
         Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});

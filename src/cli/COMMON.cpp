@@ -253,6 +253,30 @@ CLI::Validator whole_number_from(long lo, long hi) {
         "");
 }
 
+CLI::Validator twilight_limit() {
+    return CLI::Validator(
+        [](std::string &text) -> std::string {
+            static const std::map<std::string, double> limits = {
+                {"civil", -6}, {"nautical", -12}, {"astronomical", -18}};
+            const auto it = limits.find(Lower(text));
+            double v = 0;
+            std::string why;
+            if (it != limits.end()) {
+                v = it->second;
+            } else if (!io::read_real_from(text, -18, 0, &v, &why)) {
+                return io::quoted(text) +
+                       " is none of civil, nautical, astronomical, nor a Sun "
+                       "altitude of -18 to 0 degrees (" +
+                       why + ")";
+            }
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", v);
+            text = buf;
+            return "";
+        },
+        "");
+}
+
 CLI::Validator not_empty() {
     return CLI::Validator(
         [](const std::string &text) -> std::string {

@@ -83,6 +83,7 @@ int tavrolin::cli::run(int argc, char **argv) {
     (void)global;
     commands.push_back(add_ephem(app, global));
     commands.push_back(add_fit(app, global));
+    commands.push_back(add_season(app, global));
 
     try {
         app.parse(argc, argv);

@@ -29,6 +29,8 @@ Command add_import(CLI::App &parent, const GlobalOptions &global);
 
 // tavrolin fit: a comet's magnitude law fitted to ICQ observations (fit.cpp).
 Command add_fit(CLI::App &parent, const GlobalOptions &global);
+// tavrolin season: a comet's nights over a span, or every comet summed up (season.cpp).
+Command add_season(CLI::App &parent, const GlobalOptions &global);
 
 // tavrolin export: an element file written for other programs (export.cpp).
 Command add_export(CLI::App &parent, const GlobalOptions &global);

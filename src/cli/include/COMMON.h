@@ -94,6 +94,10 @@ CLI::Validator number_above(double lo, double hi = 1.7976931348623157e308);  // 
 CLI::Validator any_number();                                                 // any finite number
 CLI::Validator whole_number_from(long lo, long hi);  // digits only, lo <= v <= hi
 
+// The value of --twilight: a name (civil -6, nautical -12, astronomical -18, without regard to
+// case) or the Sun's altitude in degrees, -18 to 0; the validator turns either into degrees.
+CLI::Validator twilight_limit();
+
 // The common options, added to a subcommand with their help texts and defaults.
 void add_elements_option(CLI::App *app, std::string *path);  // --elements FILE (COMET.DAT)
 void add_site_option(CLI::App *app, std::string *site);      // --site LAT,LON[,HEIGHT]

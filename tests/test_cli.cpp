@@ -239,7 +239,8 @@ TEST(Cli, UsageMessages) {
     const Case cases[] = {
         {"bogus x",
          "tavrolin: \"bogus\" is no command; the commands are chart, advance, tonight, import, "
-         "export, ephem, fit (tavrolin --help lists the options)\n"},
+         "export, ephem, fit, season (tavrolin --help lists the options)
+"},
         {"--no-such-option x",
          "tavrolin: not expected: --no-such-option x (tavrolin --help lists the options)\n"},
         {"--threads 0",

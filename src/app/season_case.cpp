@@ -177,7 +177,7 @@ SeasonOutcome run_season(const SeasonRequest &r) {
         r.site, r.from_jd, r.nights, r.sun_limit_deg, options, src.epoch_jd, r.threads);
     if (src.epoch_jd && !nights.empty())
         if (const auto note = io::epoch_warning(*src.epoch_jd, nights.front().night.window_start,
-                                            nights.back().night.window_end, src.given))
+                                                nights.back().night.window_end, src.given))
             out.notes.push_back(*note);
     std::ostringstream table;
     std::string svg;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "CALTOJD.h"
@@ -94,6 +95,52 @@ TEST(ElemWrite, HeadingNamesTheEpoch) {
     EXPECT_TRUE(g.epoch_problem.empty());
     // A fraction of the day is dropped: the heading names the day.
     EXPECT_EQ(element_heading(true, 2461407.4), with);
+}
+
+// Which records the writer can write so that the reader gives them back: perihelia of the
+// Gregorian years 1583 to 9999 (Julian dates from ERFA's calendar, independent of ours).
+TEST(ElemWrite, RecordFits) {
+    const struct {
+        const char *what;
+        double tp_jd;
+        double h;
+        bool fits;
+    } cases[] = {
+        {"1583 January 1", 2299238.5, 5, true},
+        {"1582 December 31", 2299237.5, 5, false},
+        {"9999 December 31, 12h", 5373484.0, 5, true},
+        {"10000 January 1", 5373484.5, 5, false},
+        {"year -9830", -1.4e6, 5, false},
+        {"a perihelion that is not finite", NAN, 5, false},
+        {"H not finite", 2461041.5, INFINITY, false},
+    };
+    for (const auto &c : cases) {
+        ElementValues v;
+        v.desig = "X1";
+        v.name = "X";
+        v.tp_jd = c.tp_jd;
+        v.e = 0.5;
+        v.q = 1;
+        v.h = c.h;
+        v.n = 4;
+        std::string why;
+        EXPECT_EQ(element_record_fits(v, &why), c.fits) << c.what << ": " << why;
+        EXPECT_TRUE(c.fits || !why.empty()) << c.what;
+    }
+    // An H of 1e300 (which the reader now refuses) is still written whole, not cut at 63 digits.
+    ElementValues big;
+    big.desig = "X1";
+    big.name = "X";
+    big.tp_jd = 2461041.5;
+    big.e = 0.5;
+    big.q = 1;
+    big.h = 1e300;
+    big.n = 4;
+    const std::string rec = element_record(big);
+    std::istringstream words(rec);
+    std::string w[10];
+    for (std::string &x : w) words >> x;
+    EXPECT_EQ(std::strtod(w[8].c_str(), nullptr), 1e300) << rec;
 }
 
 }  // namespace

@@ -46,17 +46,19 @@ bool UTF8(const std::string &text) {
 }
 
 // What a written file must be.
-enum class Kind { none, json, svg, html };
+enum class Kind { none, json, svg, html, elements };
 
 struct Case {
     const char *what;
     std::string elements;  // COMET.DAT
     std::string args;      // the command line after "tavrolin"
     int status;
-    std::vector<std::string> err;       // pieces standard error holds
-    Kind output = Kind::none;           // out.* checked: standard output, or the file -o names
-    std::string file = "";              // the written file (empty: standard output)
-    std::vector<std::string> has = {};  // pieces that output holds
+    std::vector<std::string> err;         // pieces standard error holds
+    Kind output = Kind::none;             // out.* checked: standard output, or the file -o names
+    std::string file = "";                // the written file (empty: standard output)
+    std::vector<std::string> has = {};    // pieces that output holds
+    std::vector<std::string> lacks = {};  // pieces it must not hold
+    std::map<std::string, std::string> files = {};  // more files in the folder
 };
 
 TEST(HostileCommands, Table) {
@@ -66,6 +68,16 @@ TEST(HostileCommands, Table) {
     unsetenv("TAVROLIN_THREADS");
     const std::string alpha = kHeading + ALPHAWITH(1, "TST1");
     const std::string site = " --site 52.37,4.89 --date 2026-03-10";
+    // An MPC line of 1P whose name holds a vertical tab and a form feed.
+    const std::string mpc_vt =
+        "0001P         1986 02 22.6950  0.598630  0.966503  112.1408   59.2191  162.1946  2022"
+        "0824   4.0  6.0  1P/Hal\vley\fX                                             98, 1083\n";
+    // A comet at 10000 AU and one at 3000 AU, whose perihelia lie a long way off, and one near.
+    const std::string distant =
+        std::string("Desig Name Peri e q i Node Peri H n epoch 2027.0101\n") +
+        "FAR1 Far 2027.0101 0.5 10000 10 20 30 5 4\n"
+        "NEAR Near 2027.0301 0.5 1.0 10 50 30 8 4\n"
+        "MID Mid 2027.0101 0.9 3000 10 20 30 5 4\n";
     // clang-format off
     const Case cases[] = {
         // Numbers of the options: decimal, finite, in range, and said so.
@@ -114,10 +126,25 @@ TEST(HostileCommands, Table) {
          {"n must lie between 0 and 30"}},
         {"e = 1e9", kHeading + ALPHAWITH(4, "1e9"), "ephem TST1 --from 2026-03-01", 1,
          {"e must not exceed 100"}},
+        // Distant orbits carried: left out with a message and status 1, never a date that no
+        // reader can read.
+        {"advance of distant orbits", distant, "advance --epoch 2030-01-01 -o OUT.DAT", 1,
+         {"record 1 (FAR1): the perihelion falls in the year -9830, outside the years 1583-9999",
+          "record 3 (MID): the perihelion falls in the year 1513"},
+         Kind::elements, "OUT.DAT", {"NEAR "}, {"FAR1", "MID"}},
+        // White space in an imported name becomes '_': the record reads back whole.
+        {"vertical tab in an MPC name", "", "import mpc.txt -o OUT.DAT", 0, {}, Kind::elements,
+         "OUT.DAT", {"Hal_ley_X"}, {"\v", "\f"}, {{"mpc.txt", mpc_vt}}},
+        // The planets' reach is given by its dates.
+        {"import --epoch 2200-06-30", "", "import --epoch 2200-06-30 mpc.txt", 2,
+         {"--epoch 2200-06-30 lies outside 1800-01-01 to 2200-01-01"}, Kind::none, "", {}, {},
+         {{"mpc.txt", mpc_vt}}},
     };
     // clang-format on
     for (const Case &c : cases) {
-        Scratch s({{"COMET.DAT", c.elements}});
+        std::map<std::string, std::string> files = c.files;
+        if (!c.elements.empty()) files["COMET.DAT"] = c.elements;
+        Scratch s(files);
         const RunResult r = s.RUNARGS(c.args, "", 30);
         EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
         for (const std::string &piece : c.err)
@@ -132,10 +159,40 @@ TEST(HostileCommands, Table) {
             EXPECT_NE(out.find("</svg>"), std::string::npos) << c.what;
         } else if (c.output == Kind::html) {
             EXPECT_NE(out.find("</html>"), std::string::npos) << c.what;
+        } else if (c.output == Kind::elements) {
+            // Every record written is read back by the program's own reader, with no note.
+            Scratch back({{"COMET.DAT", out}});
+            const RunResult t = back.RUNARGS(
+                "tonight --max-mag 40 --min-alt -5 --format csv --site 0,0 --date 2030-01-01", "",
+                30);
+            EXPECT_EQ(t.status, 0) << c.what << ": " << t.err;
+            EXPECT_EQ(t.err.find("skipped"), std::string::npos) << c.what << ": " << t.err;
         }
         for (const std::string &piece : c.has)
             EXPECT_NE(out.find(piece), std::string::npos) << c.what << ": " << piece;
+        for (const std::string &piece : c.lacks)
+            EXPECT_EQ(out.find(piece), std::string::npos) << c.what << ": " << piece;
     }
+}
+
+// advance >> COMET.DAT: the shell has not emptied the file, it adds to it; the message says
+// so, and the file is left as it was.
+TEST(HostileCommands, AdvanceAddingToItsOwnInput) {
+    const std::string elements =
+        "Desig Name Peri e q i Node Peri H n epoch 2027.0101\n"
+        "NEAR Near 2027.0301 0.5 1.0 10 50 30 8 4\n";
+    Scratch s({{"COMET.DAT", elements}});
+    const std::string cmd = "cd '" + s.dir() + "' && TAVROLIN_DATA='" + TAVROLIN_DATA_DIR +
+                            "' timeout 30 " + TAVROLIN_EXE +
+                            " advance --epoch 2030-01-01 >>COMET.DAT 2>stderr.txt";
+    const int rc = std::system(cmd.c_str());
+    EXPECT_NE(rc, 0);
+    const std::string err = READFILE(s.dir() + "/stderr.txt");
+    EXPECT_NE(err.find("standard output is COMET.DAT itself, opened to add to it (>>)"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("emptied"), std::string::npos) << err;
+    EXPECT_EQ(READFILE(s.dir() + "/COMET.DAT"), elements);
 }
 
 }  // namespace

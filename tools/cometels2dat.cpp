@@ -239,6 +239,12 @@ double carry_to_shared_epoch(const std::string &where,
                 *failed = true;
                 continue;
             }
+            std::string why;
+            if (!tavrolin::io::element_record_fits(cc.values, &why)) {
+                std::cerr << at << ": " << why << "; the comet is left out\n";
+                *failed = true;
+                continue;
+            }
             std::string rec = tavrolin::io::element_record(cc.values);
             rec.pop_back();  // put() adds the line end
             out.push_back(rec);

@@ -85,7 +85,14 @@ AdvanceOutcome advance_elements(const AdvanceRequest &r) {
         },
         [&](size_t k, size_t slot) {
             const io::CometRecord &rec = src.comet(k);
-            if (carried[slot].status == orbit::IntegrationStatus::ok) {
+            std::string why;
+            if (carried[slot].status == orbit::IntegrationStatus::ok &&
+                !io::element_record_fits(carried[slot].values, &why)) {
+                out.notes.push_back(src.path + ", line " + std::to_string(rec.line) + ", record " +
+                                    std::to_string(rec.record) + " (" + rec.el.DESIG + "): " + why +
+                                    "; the comet is left out");
+                out.status = Status::failure;
+            } else if (carried[slot].status == orbit::IntegrationStatus::ok) {
                 text += io::element_record(carried[slot].values);
                 ++out.carried;
             } else {

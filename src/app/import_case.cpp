@@ -174,7 +174,12 @@ std::string carry_to(const ImportRequest &r, const std::string &where,
             } else {
                 const orbit::CarriedComet cc =
                     orbit::carry_comet(orbit::values_of(e.c, e.desig), t0, target, *table);
-                if (cc.status == orbit::IntegrationStatus::ok) {
+                std::string why;
+                if (cc.status == orbit::IntegrationStatus::ok &&
+                    !io::element_record_fits(cc.values, &why)) {
+                    c.note = at + e.desig + ": " + why + "; the comet is left out";
+                    c.left_out = true;
+                } else if (cc.status == orbit::IntegrationStatus::ok) {
                     c.record = io::element_record(cc.values);
                     if (t0 != target) c.carried_from = t0;
                 } else {

@@ -120,11 +120,19 @@ std::string check_target(const std::string &target, const std::string &option,
         for (const InputFile &in : inputs) {
             struct stat st {};
             if (stat(in.path.c_str(), &st) == 0 && st.st_dev == out.st_dev &&
-                st.st_ino == out.st_ino)
+                st.st_ino == out.st_ino) {
+                // ">> FILE" leaves the file as it was and adds to its end; "> FILE" empties it.
+                const int flags = fcntl(1, F_GETFL);
+                if (flags != -1 && (flags & O_APPEND) != 0)
+                    return "standard output is " + in.path +
+                           " itself, opened to add to it (>>): the output would follow the "
+                           "text it is made from; write the output with " +
+                           option + " FILE";
                 return "standard output is " + in.path +
                        " itself, which the shell has emptied before it could be read; write "
                        "the output with " +
                        option + " FILE";
+            }
         }
         return "";
     }

@@ -147,6 +147,11 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
         return failure(sub, path + ": " + std::to_string(file.refused) +
                                 (file.refused == 1 ? " record was" : " records were") +
                                 " skipped (see above); the table holds the others");
+    // As in ephem and chart: elements that give no position are a failed computation.
+    if (const int n = table.left_out.no_position; n > 0)
+        return failure(sub, path + ": " + std::to_string(n) +
+                                (n == 1 ? " comet's elements give" : " comets' elements give") +
+                                " no position; the table holds the others");
     return STATUS_OK;
 }
 
@@ -162,8 +167,8 @@ Command add_tonight(CLI::App &parent, const GlobalOptions &global) {
     app->footer(
         "Example: tavrolin tonight --site 52.37,4.89 --date 2026-12-23 --max-mag 12\n"
         "Times are UTC (--local: the text table in the machine's time zone). Exit status 0 "
-        "done, 1 a file could not be read or written (or a record was skipped), 2 a usage "
-        "error.");
+        "done, 1 a file could not be read or written (or a record was skipped, or a comet's "
+        "elements gave no position), 2 a usage error.");
     add_site_option(app, &args->site);
     app->add_option("--date", args->date,
                     "the night of this date (the local mean date of its evening), 2026-12-23 "

@@ -15,7 +15,7 @@ namespace {
 // The shortest of %.1f .. %.6f that gives v back to 1e-9 (H and n are typed with one or two
 // decimals); at least one decimal.
 std::string short_number(double v) {
-    char text[64];
+    char text[400];  // room for %.6f of any double
     for (int digits = 1; digits <= 6; ++digits) {
         std::snprintf(text, sizeof text, "%.*f", digits, v);
         if (std::fabs(std::strtod(text, nullptr) - v) <= 1e-9 * std::fmax(1.0, std::fabs(v))) break;
@@ -60,6 +60,25 @@ std::string element_record(const ElementValues &v) {
                   v.name.c_str(), date, v.e, v.q, v.incl_deg, angle_360(v.node_deg),
                   angle_360(v.peri_deg), short_number(v.h).c_str(), short_number(v.n).c_str());
     return line;
+}
+
+bool element_record_fits(const ElementValues &v, std::string *why) {
+    const double values[] = {v.tp_jd, v.e, v.q, v.incl_deg, v.node_deg, v.peri_deg, v.h, v.n};
+    for (double x : values)
+        if (!std::isfinite(x)) {
+            *why = "a value is not finite";
+            return false;
+        }
+    constexpr double kFirstJd = 2299238.5;  // 1583 January 1, 0h
+    constexpr double kEndJd = 5373484.5;    // 10000 January 1, 0h
+    if (v.tp_jd < kFirstJd || v.tp_jd >= kEndJd - 1e-6) {
+        char year[64];
+        std::snprintf(year, sizeof year, "%.0f", 2000 + (v.tp_jd - 2451545.0) / 365.25);
+        *why = std::string("the perihelion falls in the year ") + year +
+               ", outside the years 1583-9999 an element file's dates hold";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace tavrolin::io

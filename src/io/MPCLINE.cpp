@@ -355,7 +355,9 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
             fdesig == c.mpc_desig ||
             (cut && c.name.empty() && c.mpc_desig.compare(0, fdesig.size(), fdesig) == 0);
         if (!agrees) {
-            *why = "the designation of columns 103-158 (" + fdesig +
+            // Within the parentheses the field as quoted() shows it, without the quotes.
+            const std::string shown = quoted(fdesig);
+            *why = "the designation of columns 103-158 (" + shown.substr(1, shown.size() - 2) +
                    ") is not that of columns 1-12 (" + c.mpc_desig + ")";
             return false;
         }

@@ -34,4 +34,12 @@ std::string element_heading(bool has_epoch, double epoch_jd);
 // Read back by parse_element_text, the values come back within those roundings.
 std::string element_record(const ElementValues &v);
 
+// Whether element_record can write v so that the element reader gives it back: the
+// perihelion within the Gregorian years 1583 to 9999 that the record's date can hold (a
+// distant orbit carried a little way can put it hundreds of thousands of years off), and
+// every value finite.
+//   why  when false is returned: a one-line reason without full stop, e.g. "the perihelion
+//        falls in the year -9829, outside the years 1583-9999 an element file's dates hold"
+bool element_record_fits(const ElementValues &v, std::string *why);
+
 }  // namespace tavrolin::io

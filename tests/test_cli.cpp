@@ -239,7 +239,7 @@ TEST(Cli, UsageMessages) {
     const Case cases[] = {
         {"bogus x",
          "tavrolin: \"bogus\" is no command; the commands are chart, advance, tonight, import, "
-         "export, ephem, fit, season (tavrolin --help lists the options)\n"},
+         "export, ephem, fit, season, log (tavrolin --help lists the options)\n"},
         {"--no-such-option x",
          "tavrolin: not expected: --no-such-option x (tavrolin --help lists the options)\n"},
         {"--threads 0",

@@ -10,6 +10,7 @@
 #include "ELEMFILE.h"
 #include "icq.h"
 #include "icq_desig.h"
+#include "icq_write.h"
 
 using tavrolin::io::designation_from_icq;
 using tavrolin::io::DesigTable;
@@ -257,6 +258,146 @@ TEST(IcqReader, NulBytesAndUnknownComets) {
     EXPECT_EQ(other.refused, 0U);
     EXPECT_EQ(other.records[0].spelled, "2P");
     EXPECT_EQ(other.records[0].comet, "");
+}
+
+}  // namespace
+
+namespace {
+
+using tavrolin::io::format_icq_line;
+
+// Observations as log writes them: every field, and lines with few.
+std::vector<IcqRecord> sample_records() {
+    std::vector<IcqRecord> out;
+    IcqRecord a;
+    a.year = 2026, a.month = 12, a.day = 23.82;
+    a.method = 'S', a.has_mag = true, a.mag = 9.6, a.ref = "TK";
+    a.has_aperture = true, a.aperture_cm = 20, a.instrument = 'L';
+    a.has_focal = true, a.focal_ratio = 5, a.has_power = true, a.power = 40;
+    a.has_coma = true, a.coma_arcmin = 3.5, a.coma_qualifier = '&';
+    a.has_dc = true, a.dc = "5", a.dc_value = 5;
+    a.has_tail = true, a.tail = 0.4, a.tail_deg = 0.4, a.tail_qualifier = '>';
+    a.has_pa = true, a.pa_deg = 290;
+    a.uncertain = true, a.observer = "XXX01";
+    out.push_back(a);
+    IcqRecord b;  // a limit, binoculars, no focal ratio, S8, a tail in arcminutes
+    b.year = 1997, b.month = 3, b.day = 1.05;
+    b.method = 'B', b.mag_qualifier = '[', b.has_mag = true, b.mag = -0.5, b.ref = "AA";
+    b.has_aperture = true, b.aperture_cm = 5, b.instrument = 'B', b.has_power = true, b.power = 7;
+    b.has_coma = true, b.coma_arcmin = 12.25, b.has_dc = true, b.dc = "S8", b.dc_value = 8;
+    b.has_tail = true, b.tail = 25, b.tail_arcmin = true, b.tail_deg = 25.0 / 60;
+    b.note = 'x', b.observer = "BOR";
+    out.push_back(b);
+    IcqRecord c;  // coma and tail only, no magnitude
+    c.year = 2024, c.month = 2, c.day = 29.99;
+    c.has_coma = true, c.coma_arcmin = 6, c.coma_qualifier = '<', c.has_dc = true, c.dc = "3/",
+    c.dc_value = 3.5, c.has_pa = true, c.pa_deg = 0, c.observer = "K";
+    out.push_back(c);
+    return out;
+}
+
+void expect_same(const IcqRecord &w, const IcqRecord &r) {
+    EXPECT_EQ(r.comet, w.comet);
+    EXPECT_EQ(r.year, w.year);
+    EXPECT_EQ(r.month, w.month);
+    EXPECT_NEAR(r.day, w.day, 1e-12);
+    EXPECT_EQ(r.note, w.note);
+    EXPECT_EQ(r.method, w.method);
+    EXPECT_EQ(r.mag_qualifier, w.mag_qualifier);
+    EXPECT_EQ(r.has_mag, w.has_mag);
+    EXPECT_NEAR(r.mag, w.mag, 1e-12);
+    EXPECT_EQ(r.uncertain, w.uncertain);
+    EXPECT_EQ(r.ref, w.ref);
+    EXPECT_EQ(r.has_aperture, w.has_aperture);
+    EXPECT_NEAR(r.aperture_cm, w.aperture_cm, 1e-12);
+    EXPECT_EQ(r.instrument, w.instrument);
+    EXPECT_EQ(r.has_focal, w.has_focal);
+    EXPECT_EQ(r.focal_ratio, w.focal_ratio);
+    EXPECT_EQ(r.has_power, w.has_power);
+    EXPECT_EQ(r.power, w.power);
+    EXPECT_EQ(r.coma_qualifier, w.coma_qualifier);
+    EXPECT_EQ(r.has_coma, w.has_coma);
+    EXPECT_NEAR(r.coma_arcmin, w.coma_arcmin, 1e-12);
+    EXPECT_EQ(r.dc, w.dc);
+    EXPECT_NEAR(r.dc_value, w.dc_value, 1e-12);
+    EXPECT_EQ(r.tail_qualifier, w.tail_qualifier);
+    EXPECT_EQ(r.has_tail, w.has_tail);
+    EXPECT_NEAR(r.tail_deg, w.tail_deg, 1e-12);
+    EXPECT_EQ(r.tail_arcmin, w.tail_arcmin);
+    EXPECT_EQ(r.has_pa, w.has_pa);
+    EXPECT_NEAR(r.pa_deg, w.pa_deg, 1e-12);
+    EXPECT_EQ(r.observer, w.observer);
+}
+
+// What the writer writes, the reader reads back to the same values, for every designation of
+// the shipped element file and of the MPC's list.
+TEST(IcqWriter, RoundTripsEveryDesignation) {
+    std::vector<std::string> desigs;
+    const tavrolin::io::ElementFile ef =
+        tavrolin::io::parse_element_text(slurp(TAVROLIN_DATA_DIR "/COMET.DAT"), "COMET.DAT");
+    for (const auto &c : ef.comets) desigs.push_back(c.el.DESIG);
+    std::istringstream mpc(slurp(TAVROLIN_TEST_DIR "/fixtures/icq/mpc_designations.txt"));
+    for (std::string line; std::getline(mpc, line);)
+        desigs.push_back(line.substr(0, line.find('\t')));
+    const DesigTable table(desigs);
+    size_t lines = 0;
+    for (const std::string &d : desigs) {
+        for (IcqRecord w : sample_records()) {
+            w.comet = d;
+            std::string line, why;
+            ASSERT_TRUE(format_icq_line(w, &line, &why)) << d << ": " << why;
+            ASSERT_LE(line.size(), 80U);
+            const IcqFile f = parse_icq_text(line + "\n", "log", &table);
+            ASSERT_EQ(f.records.size(), 1U) << line << (f.messages.empty() ? "" : f.messages[0]);
+            SCOPED_TRACE(line);
+            expect_same(w, f.records[0]);
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, 2900U);
+}
+
+TEST(IcqWriter, FieldsAreCheckedAgainstTheLayout) {
+    struct Case {
+        const char *what;
+        void (*edit)(IcqRecord *);
+        const char *says;
+    };
+    const Case cases[] = {
+        {"no ICQ form", [](IcqRecord *r) { r->comet = "C14UN27_2"; }, "no form in columns 1-11"},
+        {"February 30", [](IcqRecord *r) { r->month = 2, r->day = 30.1; }, "no calendar date"},
+        {"year 1500", [](IcqRecord *r) { r->year = 1500; }, "no calendar date"},
+        {"two decimals", [](IcqRecord *r) { r->mag = 9.65; }, "more than one decimal"},
+        {"too bright", [](IcqRecord *r) { r->mag = -10; }, "outside -9.9 to 99.9"},
+        {"method", [](IcqRecord *r) { r->method = 'Q'; }, "the method Q is none of"},
+        {"instrument", [](IcqRecord *r) { r->instrument = 'Z'; }, "the instrument Z"},
+        {"source", [](IcqRecord *r) { r->ref = "tk"; }, "comparison-star source"},
+        {"aperture", [](IcqRecord *r) { r->aperture_cm = 1000; }, "aperture"},
+        {"focal", [](IcqRecord *r) { r->focal_ratio = 100; }, "focal ratio 100"},
+        {"power", [](IcqRecord *r) { r->power = 10000; }, "magnification 10000"},
+        {"coma", [](IcqRecord *r) { r->coma_arcmin = 3.555; }, "the coma"},
+        {"dc", [](IcqRecord *r) { r->dc = "10"; }, "condensation"},
+        {"tail", [](IcqRecord *r) { r->tail = 100; }, "the tail"},
+        {"pa", [](IcqRecord *r) { r->pa_deg = 361; }, "position angle"},
+        {"observer long", [](IcqRecord *r) { r->observer = "ABCDEF"; }, "1 to 5"},
+        {"observer case", [](IcqRecord *r) { r->observer = "abc"; }, "upper-case"},
+    };
+    for (const Case &c : cases) {
+        IcqRecord r = sample_records()[0];
+        r.comet = "2P";
+        c.edit(&r);
+        std::string line, why;
+        EXPECT_FALSE(format_icq_line(r, &line, &why)) << c.what << ": " << line;
+        EXPECT_NE(why.find(c.says), std::string::npos) << c.what << ": " << why;
+    }
+    // The layout's own example, column for column.
+    IcqRecord r = sample_records()[0];
+    r.comet = "2P";
+    r.uncertain = false;
+    std::string line, why;
+    ASSERT_TRUE(format_icq_line(r, &line, &why)) << why;
+    EXPECT_EQ(line,
+              "  2        2026 12 23.82  S  9.6 TK 20.0L 5  40 &  3.5  5 > 0.4 290        XXX01");
 }
 
 }  // namespace

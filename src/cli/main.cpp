@@ -84,6 +84,7 @@ int tavrolin::cli::run(int argc, char **argv) {
     commands.push_back(add_ephem(app, global));
     commands.push_back(add_fit(app, global));
     commands.push_back(add_season(app, global));
+    commands.push_back(add_log(app, global));
 
     try {
         app.parse(argc, argv);

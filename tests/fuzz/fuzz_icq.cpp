@@ -8,6 +8,7 @@
 #include "fuzzcommon.h"
 #include "icq.h"
 #include "icq_desig.h"
+#include "icq_write.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
@@ -35,6 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::string cols, back;
         if (tavrolin::io::icq_designation(r.spelled, &cols)) {
             fuzz::CHECK(tavrolin::io::designation_from_icq(cols, &back) && back == r.spelled);
+        }
+        // A record the writer takes reads back to the same fields.
+        std::string line, why;
+        if (!r.comet.empty() && tavrolin::io::format_icq_line(r, &line, &why)) {
+            const tavrolin::io::IcqFile again =
+                tavrolin::io::parse_icq_text(line, "again.icq", &table);
+            fuzz::CHECK(again.records.size() == 1);
+            const tavrolin::io::IcqRecord &b = again.records[0];
+            fuzz::CHECK(b.comet == r.comet && b.has_mag == r.has_mag && b.method == r.method);
+            fuzz::CHECK(!r.has_mag || std::fabs(b.mag - r.mag) < 1e-9);
+            fuzz::CHECK(b.observer == r.observer && b.dc == r.dc && b.has_tail == r.has_tail);
         }
     }
     return 0;

@@ -35,4 +35,7 @@ Command add_season(CLI::App &parent, const GlobalOptions &global);
 // tavrolin export: an element file written for other programs (export.cpp).
 Command add_export(CLI::App &parent, const GlobalOptions &global);
 
+// tavrolin log: one estimate as an ICQ line, with the prediction for it (log.cpp).
+Command add_log(CLI::App &parent, const GlobalOptions &global);
+
 }  // namespace tavrolin::cli

@@ -11,6 +11,7 @@
 #include "TRACK.h"
 #include "output_sink.h"
 #include "render.h"
+#include "chart_night.h"
 
 namespace tavrolin::app {
 
@@ -19,6 +20,8 @@ namespace {
 // Closer to the Sun than this the comet is not looked for (a bright comet low in twilight is
 // the exception, not the rule), degrees.
 constexpr double kMinElongationDeg = 15;
+// A night chart's field: about a finder's view, degrees.
+constexpr double kNightFieldDeg = 5;
 
 ChartOutcome fail(Status s, std::string error, std::vector<std::string> notes = {}) {
     ChartOutcome out;
@@ -49,8 +52,9 @@ ChartOutcome check_targets(const ChartRequest &r, const std::string &element_pat
 // The track's marks cut into r.pages consecutive runs of nearly equal counts, each page sharing
 // its last mark with the next so that the track runs on; each page's line holds the finer
 // samples of its dates.
-std::vector<Scene> chart_pages(const ChartRequest &r, const ChartComet &comet,
-                               const ChartTrack &track, const ChartSky &sky) {
+std::vector<Scene> chart_pages(const ChartRequest &r, const ChartOptions &base,
+                               const ChartComet &comet, const ChartTrack &track,
+                               const ChartSky &sky) {
     const size_t n = track.marks.size();
     const size_t pages =
         std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(r.pages), n > 1 ? n - 1 : 1));
@@ -64,7 +68,7 @@ std::vector<Scene> chart_pages(const ChartRequest &r, const ChartComet &comet,
         for (const TrackPoint &q : track.line)
             if (q.jd >= marks.front().jd - 1e-9 && q.jd <= marks.back().jd + 1e-9)
                 line.push_back(q);
-        ChartOptions opt;
+        ChartOptions opt = base;
         opt.star_limit = r.star_limit;
         opt.field_deg = r.field_deg;
         opt.dark = r.dark;
@@ -94,6 +98,8 @@ ChartOutcome make_chart(const ChartRequest &r) {
     if ((r.to_jd - r.from_jd) / step_days + 1 > kMaxChartMarks)
         return fail(Status::usage,
                     "the dates and --step give more than 5000 marks; take a larger step");
+    if (r.night_jd > 0 && !r.has_site)
+        return fail(Status::usage, "--night needs a site: --site LAT,LON or TAVROLIN_SITE");
     if (ChartOutcome c = check_targets(r, element_path(r.elements.given, r.elements.search));
         c.status != Status::ok)
         return c;
@@ -110,9 +116,30 @@ ChartOutcome make_chart(const ChartRequest &r) {
     out.notes = src.notes;
 
     const ChartComet comet = chart_comet(el, src.epoch_jd ? *src.epoch_jd : 0);
-    ChartTrack track = chart_track(el, r.from_jd, r.to_jd, step_days);
-    mark_near_sun(&track.marks, kMinElongationDeg);
-    mark_near_sun(&track.line, kMinElongationDeg);
+    Watch watch;
+    watch.site.lat_deg = r.lat_deg, watch.site.lon_deg = r.lon_deg;
+    watch.site.height_m = r.height_m;
+    watch.min_alt_deg = r.min_alt_deg, watch.twilight_deg = r.twilight_deg;
+    ChartRequest req = r;
+    NightChart night;
+    if (r.night_jd > 0) {
+        night = night_chart(el, watch, r.night_jd, src.epoch_jd);
+        req.from_jd = night.from_jd, req.to_jd = night.to_jd, req.step_minutes = 60;
+        if (!(req.field_deg > 0)) req.field_deg = kNightFieldDeg;
+        req.pages = 1;
+    }
+    ChartTrack track =
+        chart_track(el, req.from_jd, req.to_jd, static_cast<double>(req.step_minutes) / 1440.0);
+    if (r.night_jd > 0) {
+        mark_not_up(el, watch, &track.marks);
+        mark_not_up(el, watch, &track.line);
+    } else if (r.has_site) {
+        mark_not_seen_at_night(el, watch, src.epoch_jd, &track.marks);
+        mark_not_seen_at_night(el, watch, src.epoch_jd, &track.line);
+    } else {
+        mark_near_sun(&track.marks, kMinElongationDeg);
+        mark_near_sun(&track.line, kMinElongationDeg);
+    }
     if (track.missing > 0 || track.marks.empty())
         return fail(Status::failure,
                     comet.desig + ": the elements give no position at " +
@@ -130,7 +157,14 @@ ChartOutcome make_chart(const ChartRequest &r) {
     std::string error;
     if (!load_sky_data(find_sky_files(), &data, &error))
         return fail(Status::failure, data_file_message(error), out.notes);
-    const std::vector<Scene> pages = chart_pages(r, comet, track, chart_sky(data));
+    ChartOptions base;
+    if (r.has_site) base.hidden_reason = watch_reason(watch);
+    if (r.night_jd > 0) {
+        base.best = night.best;
+        base.best_label = night.best_label;
+        base.caption_lines = {night.caption};
+    }
+    const std::vector<Scene> pages = chart_pages(req, base, comet, track, chart_sky(data));
     std::string bytes;
     if (!picture(r.output, pages, paper, &bytes, &error) || !write_whole(r.output, bytes, &error))
         return fail(Status::failure, error, out.notes);

@@ -13,7 +13,9 @@ namespace {
 using namespace chart_parts;
 
 constexpr double CAPTION_LINE = 17;
-constexpr size_t CAPTION_CHARS = 118;
+// The caption's characters a line: the page's width past the frame's left edge at 0.6 of the
+// 12-unit face a character (wide letters and digits run to about that).
+constexpr size_t CAPTION_CHARS = 100;
 
 // The caption's lines under the frame, and the stars' magnitude scale under them.
 void write_caption(Scene &scene, const std::vector<std::string> &lines, double star_limit,
@@ -113,8 +115,10 @@ ChartResult layout_finder_chart(const ChartComet &comet, const std::vector<Track
         stars = field_stars(f, *sky.stars, limit, opt.max_stars, &res.star_limit);
     if (res.star_limit != limit) res.star_limit_by_field = false;
     res.stars_drawn = stars.size();
-    const std::vector<std::string> lines = wrap_lines(
-        caption(comet, marks, line, f, objects, dso_limit, opt.hidden_reason, &res), CAPTION_CHARS);
+    std::vector<std::string> cap =
+        caption(comet, marks, line, f, objects, dso_limit, opt.hidden_reason, &res);
+    cap.insert(cap.end() - 1, opt.caption_lines.begin(), opt.caption_lines.end());
+    const std::vector<std::string> lines = wrap_lines(cap, CAPTION_CHARS);
 
     Scene &scene = res.scene;
     scene.width = CHART_WIDTH;
@@ -146,6 +150,9 @@ ChartResult layout_finder_chart(const ChartComet &comet, const std::vector<Track
         occ.take_disc(s.at, r);
     }
     draw_track(scene, f, marks, line, c, &occ, &res);
+    std::vector<PendingLabel> best;
+    if (opt.best.ok) best = mark_best(scene, f, opt.best, opt.best_label, c, &occ);
+    place_labels(scene, occ, best);
     // The objects the caption names have the first claim on a place, and must have one.
     for (size_t k = 0; k < res.encounters.size() && k < ChartResult::CAPTION_ENCOUNTERS; ++k)
         for (PendingLabel &l : object_labels)

@@ -40,6 +40,31 @@ std::string marks_text(const std::vector<TrackPoint> &marks) {
     return s + buf;
 }
 
+// "HH:MM" of a UT instant, rounded to the minute.
+std::string hhmm(double jd) {
+    const double day0 = std::floor(jd - 0.5) + 0.5;
+    long m = std::lround((jd - day0) * 1440);
+    if (m >= 1440) m -= 1440;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02ld:%02ld", m / 60, m % 60);
+    return buf;
+}
+
+// True when the marks come less than a day apart (a night's chart): dates then carry times.
+bool sub_day(const std::vector<TrackPoint> &marks) {
+    return marks.size() > 1 && marks[1].jd - marks[0].jd < 1 - 1e-6;
+}
+
+// "2026-12-23 to 2027-01-22"; for marks less than a day apart "2027-07-20 09:00 to 20:00 UT"
+// (the second date written when it is another day).
+std::string span_text(const std::vector<TrackPoint> &marks) {
+    const double a = marks.front().jd, b = marks.back().jd;
+    if (!sub_day(marks)) return iso_date(a) + " to " + iso_date(b);
+    const std::string db = iso_date(b + 0.5 / 1440);
+    return iso_date(a + 0.5 / 1440) + " " + hhmm(a) + " to " +
+           (db == iso_date(a + 0.5 / 1440) ? "" : db + " ") + hhmm(b) + " UT";
+}
+
 // The atlas charts in the order the track meets them, and the objects within the encounter
 // radius by date.
 void atlas_and_encounters(const std::vector<TrackPoint> &line, const Field &f,
@@ -97,7 +122,9 @@ std::string hidden_line(const std::vector<TrackPoint> &line, const std::vector<T
         jds.push_back(runs[k].first);
         jds.push_back(runs[k].second);
     }
-    const std::vector<std::string> d = caption_dates(jds, marks.front().jd, marks.back().jd);
+    std::vector<std::string> d = caption_dates(jds, marks.front().jd, marks.back().jd);
+    if (sub_day(marks))
+        for (size_t k = 0; k < d.size(); ++k) d[k] = hhmm(jds[k]) + (k % 2 ? " UT" : "");
     std::string s = "Not observable (" + reason + ", dashed)";
     for (size_t k = 0; k + 1 < d.size(); k += 2)
         s += (k ? ", " : " ") + std::string("from ") + d[k] + " to " + d[k + 1];
@@ -127,9 +154,8 @@ std::vector<std::string> caption(const ChartComet &comet, const std::vector<Trac
     std::vector<std::string> cap;
     cap.push_back("Comet " + comet.desig +
                   (comet.name.empty() || comet.name == comet.desig ? "" : " (" + comet.name + ")") +
-                  dot + iso_date(marks.front().jd) + " to " + iso_date(marks.back().jd) +
-                  marks_text(marks) + dot + "tail stub away from the Sun on " +
-                  day_month(marks.front().jd, false));
+                  dot + span_text(marks) + marks_text(marks) + dot +
+                  "tail stub away from the Sun on " + day_month(marks.front().jd, false));
     std::string l2 = "Magnitude " + fmt("%.1f", round_tenth(mag_lo)) + " to " +
                      fmt("%.1f", round_tenth(mag_hi)) + " (H " + fmt("%.1f", comet.absmag) +
                      ", n " + fmt("%.1f", comet.slope) + ")" + dot + "r " + fmt("%.2f", r_lo) +

@@ -154,8 +154,15 @@ void arrow(Scene &scene, const MarkLayout &m, double page_len, const Palette &c,
     const Point perp = {-dir.y, dir.x};
     scene.polygon({tip, add(add(tip, dir, -9), perp, 4), add(add(tip, dir, -9), perp, -4)}, "arrow",
                   std::string("fill=\"") + c.track + "\"");
-    const TickLabel a{0, day_month(m.jds.front(), true)};
-    const TickLabel b{m.mk.size() - 1, day_month(m.jds.back(), true)};
+    TickLabel a{0, day_month(m.jds.front(), true)};
+    TickLabel b{m.mk.size() - 1, day_month(m.jds.back(), true)};
+    if (m.jds.size() > 1 && m.jds[1] - m.jds[0] < 1 - 1e-6) {
+        // Marks less than a day apart: the first and last named with their hours.
+        const std::vector<TickLabel> t = hour_label_texts(m.jds, {a.mark, b.mark}, {});
+        a.text = t[0].text, b.text = t[1].text;
+        if (a.text.find('h') == std::string::npos) a.text += " 0h";
+        if (b.text.find('h') == std::string::npos) b.text += " 0h";
+    }
     put_label(scene, m, a.mark, a.text, occ);
     put_label(scene, m, b.mark, b.text, occ);
     res->labels = {a, b};
@@ -179,6 +186,30 @@ Point tail_stub(Scene &scene, const Field &f, const TrackPoint &t0, Point p, con
 }
 
 }  // namespace
+
+std::vector<PendingLabel> mark_best(Scene &scene, const Field &f, const TrackPoint &p,
+                                    const std::string &label, const Palette &c, Occupancy *occ) {
+    Point q;
+    if (!project(f.proj, p.ra_deg, p.dec_deg, &q) || !inside_frame(q)) return {};
+    scene
+        .circle(q, 8, "best",
+                std::string("fill=\"none\" stroke=\"") + c.track + "\" stroke-width=\"1.4\"")
+        .ref = label;
+    occ->take_point(q, 8);
+    PendingLabel l;
+    l.text = label;
+    l.ref = label;
+    l.size = 10;
+    l.must = true;
+    l.reach = 8;
+    l.cls = "best-label";
+    l.style = std::string("font-size=\"10\" font-weight=\"bold\" fill=\"") + c.label + "\"";
+    l.at = {{{q.x + 11, q.y + 3.5}, "start"},
+            {{q.x - 11, q.y + 3.5}, "end"},
+            {{q.x, q.y - 11}, "middle"},
+            {{q.x, q.y + 19}, "middle"}};
+    return {l};
+}
 
 void draw_track(Scene &scene, const Field &f, const std::vector<TrackPoint> &marks,
                 const std::vector<TrackPoint> &line, const Palette &c, Occupancy *occ,

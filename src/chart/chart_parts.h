@@ -149,6 +149,10 @@ void draw_track(Scene &scene, const Field &f, const std::vector<TrackPoint> &mar
                 const std::vector<TrackPoint> &line, const Palette &c, Occupancy *occ,
                 ChartResult *res);
 
+// A ring round the comet's place at p (class best) and its label, which must be written.
+std::vector<PendingLabel> mark_best(Scene &scene, const Field &f, const TrackPoint &p,
+                                    const std::string &label, const Palette &c, Occupancy *occ);
+
 // The caption's lines before wrapping, and the atlas charts and encounters into *res.
 std::vector<std::string> caption(const ChartComet &comet, const std::vector<TrackPoint> &marks,
                                  const std::vector<TrackPoint> &line, const Field &f,

@@ -26,6 +26,8 @@ struct ChartArgs {
     std::string output;
     std::string elements = "COMET.DAT";
     std::string paper = "a4";
+    std::string night, site;
+    double min_alt = 10;
 };
 
 int run_chart(const ChartArgs &a) {
@@ -42,6 +44,15 @@ int run_chart(const ChartArgs &a) {
         r.to_jd = r.from_jd + 30;
     } else if (!parse_date(a.to, &r.to_jd, nullptr, &error)) {
         return usage_error(SUB, "--to: " + error);
+    }
+    if (!a.night.empty() && !parse_date(a.night, &r.night_jd, nullptr, &error))
+        return usage_error(SUB, "--night: " + error);
+    if (!a.site.empty() || !a.night.empty()) {
+        SiteOption so;
+        if (!resolve_site(a.site, &so, &error)) return usage_error(SUB, error);
+        r.has_site = true;
+        r.lat_deg = so.lat_deg, r.lon_deg = so.lon_deg, r.height_m = so.height_m;
+        r.min_alt_deg = a.min_alt;
     }
     r.desig = a.desig;
     r.elements.given = a.elements;
@@ -102,6 +113,17 @@ Command add_chart(CLI::App &parent, const GlobalOptions &global) {
                     "(default 1)")
         ->transform(whole_number_from(1, 100))
         ->type_name("N");
+    app->add_option("--night", args->night,
+                    "the chart of one night at the site: the track over its dark time with a mark "
+                    "every hour, the best time marked, a 5-degree field, stars to 10.5")
+        ->check(not_empty())
+        ->type_name("DATE");
+    add_site_option(app, &args->site);
+    app->add_option("--min-alt", args->min_alt,
+                    "with a site: the track is drawn apart where the comet is not this many "
+                    "degrees up in a dark (nautical) sky (default 10)")
+        ->transform(number_from(-5, 90))
+        ->type_name("DEG");
     app->add_flag("--dark", args->dark, "red on black, for use at the telescope");
     app->add_option("--light-curve", args->light_curve,
                     "also write the predicted magnitude against date to this file (.svg, .png "

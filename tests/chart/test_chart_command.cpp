@@ -323,6 +323,49 @@ TEST(ChartCommand, PngAndPdfByExtension) {
     EXPECT_EQ(Shell(s, "test -e x.pdf"), 1);
 }
 
+// The chart of one night: a mark every whole hour of the dark time the caption names, a
+// 5-degree field, the best time ringed when the comet is up.
+TEST(ChartCommand, NightChart) {
+    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
+    struct Case {
+        const char *args;
+        bool up;
+    };
+    const Case cases[] = {
+        {"chart 2P --night 2027-01-15 --site 52.37,4.89 -o n.svg", true},
+        {"chart 24P --night 2026-12-24 --site 52.37,4.89 -o n.svg", false},
+    };
+    for (const Case &c : cases) {
+        const Outcome r = Tavrolin(s, c.args);
+        ASSERT_EQ(r.status, 0) << c.args << ": " << r.err;
+        const std::string svg = READFILE(s.dir() + "/n.svg");
+        const std::string cap = Caption(svg);
+        int h0, m0, h1, m1;
+        const size_t at = cap.find("dark (Sun below -12\xC2\xB0) ");
+        ASSERT_NE(at, std::string::npos) << cap;
+        ASSERT_EQ(std::sscanf(cap.c_str() + at + 22, "%d:%d to %d:%d UT", &h0, &m0, &h1, &m1), 4)
+            << cap.substr(at);
+        // Whole hours from the first after the dark time's start to the last before its end.
+        const int first = h0 + (m0 > 0 ? 1 : 0);
+        const int last = h1 < first ? h1 + 24 : h1;
+        size_t ticks = 0;
+        for (size_t k = svg.find("class=\"tick\""); k != std::string::npos;
+             k = svg.find("class=\"tick\"", k + 1))
+            ++ticks;
+        // A comet too slow for hourly ticks to stand apart gets the motion arrow, its ends
+        // named with their hours.
+        if (svg.find("class=\"arrow\"") == std::string::npos) {
+            EXPECT_EQ(ticks, static_cast<size_t>(last - first + 1)) << cap;
+        } else {
+            EXPECT_NE(svg.find(std::to_string(first % 24) + "h</text>"), std::string::npos);
+        }
+        EXPECT_NE(cap.find("Field 5.0"), std::string::npos);
+        EXPECT_EQ(svg.find("class=\"best\"") != std::string::npos, c.up) << cap;
+        EXPECT_EQ(cap.find("best ") != std::string::npos, c.up) << cap;
+        EXPECT_EQ(Shell(s, "xmllint --noout n.svg"), 0);
+    }
+}
+
 TEST(ChartCommand, FailuresSayWhy) {
     Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
     struct Case {

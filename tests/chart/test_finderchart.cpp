@@ -427,9 +427,13 @@ TEST(FinderChart, CaptionNamesTheMarks) {
         std::vector<TrackPoint> t = Line(200, -20, 205, -25, 6);
         const double jd0 = t[0].jd;
         for (size_t k = 0; k < t.size(); ++k) t[k].jd = jd0 + c.shift + c.step * k;
-        const std::string svg =
-            draw_finder_chart({"TST1", "Test", 10, 4, 0, ""}, t, t, ChartSky{}, ChartOptions{}).svg;
-        EXPECT_NE(svg.find(c.text), std::string::npos) << c.text;
+        const ChartResult res =
+            draw_finder_chart({"TST1", "Test", 10, 4, 0, ""}, t, t, ChartSky{}, ChartOptions{});
+        // The caption's lines joined, a wrapped line's indent dropped.
+        std::string caption;
+        for (const SceneItem *it : res.scene.of_class("caption"))
+            caption += it->text.rfind("    ", 0) == 0 ? it->text.substr(4) : "\n" + it->text;
+        EXPECT_NE(caption.find(c.text), std::string::npos) << c.text << "\n" << caption;
     }
 }
 

@@ -41,6 +41,16 @@ struct ChartRequest {
     std::string light_curve;
     double today_jd = 0;
     std::string paper = "a4";
+    // The observer, when given: the track is drawn apart where the comet is not min_alt_deg
+    // up in the dark time of its night (twilight_deg the Sun's limit) rather than where it is
+    // within 15 degrees of the Sun.
+    bool has_site = false;
+    double lat_deg = 0, lon_deg = 0, height_m = 0;
+    double min_alt_deg = 10, twilight_deg = -12;
+    // A night chart (needs the site): the night of this date (UTC Julian date, 0: none) with a
+    // mark every whole hour of its dark time, the best time marked, the field 5 degrees unless
+    // field_deg says otherwise; from_jd, to_jd and step_minutes are then not used.
+    double night_jd = 0;
 };
 
 // How it went.

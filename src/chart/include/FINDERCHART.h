@@ -45,6 +45,12 @@ struct ChartOptions {
                                // 11 below 30 deg, else 10); Messier objects always
     bool inline_svg = false;   // for an HTML page: no XML declaration
     std::string id = "fc";     // prefix of the SVG ids, unique within a page
+    // A place to mark on the track (the best time of a night; ok false: none), with its
+    // label, e.g. "best 22:40 UT" (classes best, best-label).
+    TrackPoint best;
+    std::string best_label;
+    // Lines the caption adds after its own (e.g. the night's dark time).
+    std::vector<std::string> caption_lines;
     // Why the points flagged hidden cannot be seen, for the caption.
     std::string hidden_reason = "within 15\xC2\xB0 of the Sun";
 };

@@ -1,0 +1,91 @@
+#include "chart_night.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "FORMAT.h"
+#include "TONIGHT.h"
+
+namespace tavrolin::app {
+
+namespace {
+
+std::string degrees(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f\xC2\xB0", v);
+    return buf;
+}
+
+std::string site_text(const sky::Site &s) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f, %.2f", s.lat_deg, s.lon_deg);
+    return buf;
+}
+
+sky::TonightOptions options(const Watch &w) {
+    sky::TonightOptions o;
+    o.max_mag = 99;  // the chart is asked for: its brightness does not decide
+    o.min_alt_deg = w.min_alt_deg;
+    return o;
+}
+
+}  // namespace
+
+std::string watch_reason(const Watch &w) {
+    return "below " + degrees(w.min_alt_deg) + " in a dark sky at " + site_text(w.site);
+}
+
+NightChart night_chart(const ORBITELREC &el, const Watch &w, double date_jd,
+                       std::optional<double> epoch_jd) {
+    NightChart nc;
+    nc.night = sky::night_of_date(w.site, date_jd, w.twilight_deg);
+    const double a = nc.night.dark_start, b = nc.night.dark_end;
+    // Whole UT hours: Julian dates begin at noon, so an hour is a 24th past a half day.
+    const double first = std::ceil((a + 0.5) * 24 - 1e-9) / 24 - 0.5;
+    const double last = std::floor((b + 0.5) * 24 + 1e-9) / 24 - 0.5;
+    if (last >= first) {
+        nc.from_jd = first, nc.to_jd = last;
+    } else {
+        nc.from_jd = a, nc.to_jd = std::max(a, b);
+    }
+    const sky::NightSamples samples = sky::night_samples(w.site, nc.night, options(w), epoch_jd);
+    const sky::CometNight cn = sky::tonight_comet(el, samples);
+    std::string up = "not " + degrees(w.min_alt_deg) + " up in the dark time";
+    if (cn.why == sky::LeftOutReason::Listed) {
+        nc.best = comet_at(el, cn.row.best_jd);
+        nc.best_label =
+            "best " + out::hhmm_utc(cn.row.best_jd) + " UT, " + degrees(cn.row.best_alt);
+        up = "up " + degrees(w.min_alt_deg) + " or more " + out::hhmm_utc(cn.row.up_from_jd) +
+             " to " + out::hhmm_utc(cn.row.up_to_jd) + " UT, " + nc.best_label;
+    }
+    nc.caption = "Night of " + day_month(nc.night.date_jd, true) + " at " + site_text(w.site) +
+                 ": dark (Sun below " + degrees(w.twilight_deg) + ") " +
+                 out::hhmm_utc(nc.night.dark_start) + " to " + out::hhmm_utc(nc.night.dark_end) +
+                 " UT \xC2\xB7 " + up;
+    if (nc.night.darkness != sky::Darkness::Dark) nc.caption += " \xC2\xB7 no full dark time";
+    return nc;
+}
+
+void mark_not_up(const ORBITELREC &el, const Watch &w, std::vector<TrackPoint> *pts) {
+    for (TrackPoint &p : *pts)
+        p.hidden = sky::comet_horizontal(el, w.site, p.jd).alt_deg < w.min_alt_deg ||
+                   sky::sun_altitude(w.site, p.jd) > w.twilight_deg;
+}
+
+void mark_not_seen_at_night(const ORBITELREC &el, const Watch &w, std::optional<double> epoch_jd,
+                            std::vector<TrackPoint> *pts) {
+    std::map<double, bool> seen;  // by the night's date
+    for (TrackPoint &p : *pts) {
+        const sky::Night night = sky::night_at(w.site, p.jd, w.twilight_deg);
+        auto it = seen.find(night.date_jd);
+        if (it == seen.end()) {
+            const sky::CometNight cn =
+                sky::tonight_comet(el, sky::night_samples(w.site, night, options(w), epoch_jd));
+            it = seen.emplace(night.date_jd, cn.why == sky::LeftOutReason::Listed).first;
+        }
+        p.hidden = !it->second;
+    }
+}
+
+}  // namespace tavrolin::app

@@ -78,8 +78,9 @@ tsan: deps-test
 # x 365 days with encounters, on one thread and on every core, its report checked against the
 # recorded checksum at several thread counts; then 4x the comets, 10x the days, and PyEphem;
 # every MPC comet of that list carried four years with the planets' pull, on one core;
-# one comet's ephemeris over a year at 10-minute steps (rows, writers, the program); the star
-# file's reading and field queries.
+# one comet's ephemeris over a year at 10-minute steps (rows, writers, the program);
+# the star file's reading and field queries; the export formats; a magnitude fit of 2,000
+# estimates with its light curve (bench/fit.sh).
 bench: deps-bench
 	@test -f /usr/share/kstars/cometels.json.gz || \
 		{ echo "make bench needs the comet list of Debian's kstars-data: apt-get install -y kstars-data"; exit 1; }
@@ -96,6 +97,7 @@ bench: deps-bench
 	cmake --build build-bench -j $(JOBS) --target bench_stars
 	build-bench/bench_stars
 	bench/export.sh build-bench
+	bench/fit.sh build-bench
 
 SOURCES = $(shell find src tests tools bench -name '*.cpp' -o -name '*.h')
 

@@ -96,6 +96,8 @@ bench: deps-bench
 	bench/ephemyear.sh build-bench
 	cmake --build build-bench -j $(JOBS) --target bench_stars
 	build-bench/bench_stars
+	cmake --build build-bench -j $(JOBS) --target bench_chart
+	build-bench/bench_chart
 	bench/export.sh build-bench
 	bench/fit.sh build-bench
 

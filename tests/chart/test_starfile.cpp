@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PROJECTION.h"
@@ -433,6 +434,21 @@ TEST(StarFile, QueriesAtTheirEdges) {
     EXPECT_EQ(stars_in_box(cat, 0, 180, 10, 20, 10.5).size() +
                   stars_in_box(cat, 180.0000001, 359.9999999, 10, 20, 10.5).size(),
               stars_in_box(cat, 0, 360, 10, 20, 10.5).size());
+}
+
+// Threads querying one catalogue at once get what one thread gets (make tsan runs it too).
+TEST(StarFile, QueriedFromSeveralThreads) {
+    const StarCatalogue &cat = shipped();
+    const std::vector<FieldStar> one = stars_in_circle(cat, 255.6, -39.7, 3, 10.5);
+    std::vector<size_t> counts(4);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < counts.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < 20; ++k)
+                counts[t] = stars_in_circle(cat, 255.6, -39.7, 3, 10.5).size();
+        });
+    for (std::thread &t : threads) t.join();
+    for (size_t c : counts) EXPECT_EQ(c, one.size());
 }
 
 }  // namespace

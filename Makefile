@@ -89,6 +89,7 @@ bench: deps-bench
 	build-bench/bench_chain
 	bench/bigrun.sh build-bench
 	bench/tonight.sh build-bench
+	bench/season.sh build-bench
 	cmake --build build-bench -j $(JOBS) --target orbit_accuracy
 	build-bench/orbit_accuracy speed
 	cmake --build build-bench -j $(JOBS) --target bench_ephem

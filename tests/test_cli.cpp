@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "COMMON.h"
@@ -35,6 +37,10 @@ TEST(Cli, Sites) {
         {"nan,20", false, 0, 0, 0},
         {"10,20,20000", false, 0, 0, 0},
         {"", false, 0, 0, 0},
+        {"52.37, 4.89", true, 52.37, 4.89, 0},
+        {" -35.3 ,\t149.1 , 600 ", true, -35.3, 149.1, 600},
+        {"52.37, ", false, 0, 0, 0},
+        {"52.37,4 .89", false, 0, 0, 0},
     };
     for (const Case &c : cases) {
         SiteOption s;
@@ -209,6 +215,30 @@ TEST(Cli, ProgramAnswers) {
     EXPECT_EQ(r.status, 2);
 }
 
+// The subcommands in the order of an observer's evening, each with one line in one style.
+TEST(Cli, HelpListsTheEveningInOrder) {
+    const Ran r = RunTavrolin("--help");
+    ASSERT_EQ(r.status, 0);
+    const std::string list = r.out.substr(r.out.find("Subcommands:"));
+    const char *order[] = {"tonight", "ephem",   "chart",  "season", "fit",
+                           "log",     "advance", "import", "export", "config"};
+    size_t at = 0;
+    int listed = 0;
+    for (const char *name : order) {
+        const size_t here = list.find(std::string("\n  ") + name + " ");
+        if (here == std::string::npos) continue;  // not built into this program
+        EXPECT_GT(here, at) << name << " is out of order:\n" << list;
+        at = here;
+        ++listed;
+        const std::string line = list.substr(here + 1, list.find('\n', here + 1) - here - 1);
+        EXPECT_LE(line.size(), 110u) << line;
+        const std::string text = line.substr(line.find_first_not_of(' ', 2 + std::strlen(name)));
+        EXPECT_TRUE(std::islower(static_cast<unsigned char>(text[0]))) << line;
+        EXPECT_NE(text.back(), '.') << line;
+    }
+    EXPECT_GE(listed, 7);
+}
+
 // Help and version texts that cannot be written end in failure with the system's reason,
 // on every level.
 TEST(Cli, AnswersThatCannotBeWrittenFail) {
@@ -238,8 +268,8 @@ TEST(Cli, UsageMessages) {
     };
     const Case cases[] = {
         {"bogus x",
-         "tavrolin: \"bogus\" is no command; the commands are chart, advance, tonight, import, "
-         "export, ephem, fit, season, log (tavrolin --help lists the options)\n"},
+         "tavrolin: \"bogus\" is no command; the commands are tonight, ephem, chart, season, "
+         "fit, log, advance, import, export (tavrolin --help lists the options)\n"},
         {"--no-such-option x",
          "tavrolin: not expected: --no-such-option x (tavrolin --help lists the options)\n"},
         {"--threads 0",

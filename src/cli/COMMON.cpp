@@ -43,7 +43,13 @@ bool parse_site(const std::string &text, SiteOption *site, std::string *error) {
     size_t start = 0;
     for (;;) {
         const size_t comma = text.find(',', start);
-        fields.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
+        std::string field = text.substr(start, comma == std::string::npos ? comma : comma - start);
+        // Blanks around a number are taken ("52.37, 4.89"), as people write lists.
+        const size_t first = field.find_first_not_of(" \t");
+        field = first == std::string::npos
+                    ? ""
+                    : field.substr(first, field.find_last_not_of(" \t") - first + 1);
+        fields.push_back(field);
         if (comma == std::string::npos) break;
         start = comma + 1;
     }

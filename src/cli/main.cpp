@@ -50,6 +50,39 @@ int answer(const CLI::App &app, const CLI::Error &e) {
     return flushed(status);
 }
 
+// The line of each subcommand in the list of tavrolin --help, in one style: what the command
+// gives, lower case, no full stop, within one line of the list. (Its own --help keeps the
+// longer description it was added with.)
+struct Summary {
+    const char *name, *line;
+};
+constexpr Summary kSummaries[] = {
+    {"tonight", "the comets in a dark sky from the site tonight, brightest first"},
+    {"ephem", "one comet's ephemeris at any step; with a site its altitude and air mass"},
+    {"chart", "a finder chart of one comet's track among the stars: SVG, PNG or PDF"},
+    {"season", "one comet's observing season night by night, or every comet's"},
+    {"fit", "one comet's magnitude law fitted to the observers' estimates (ICQ)"},
+    {"log", "an estimate of your own as an ICQ line, with the prediction for it"},
+    {"advance", "an element file carried to a new epoch with the planets' pull"},
+    {"import", "the MPC's one-line elements (CometEls.txt) as a COMET.DAT"},
+    {"export", "elements for other programs: MPC, XEphem, Stellarium, Celestia"},
+    {"config", "every setting in force and where it comes from"},
+};
+
+// The list of subcommands with the lines of kSummaries (a subcommand without one shows its
+// description).
+class SummaryFormatter : public CLI::Formatter {
+  public:
+    std::string make_subcommand(const CLI::App *sub) const override {
+        std::string line = sub->get_description();
+        for (const Summary &s : kSummaries)
+            if (sub->get_name() == s.name) line = s.line;
+        std::stringstream out;
+        CLI::detail::format_help(out, sub->get_display_name(true), line, get_column_width());
+        return out.str();
+    }
+};
+
 }  // namespace
 
 // The whole program on its arguments; main() below only calls it. The command-line fuzz
@@ -73,18 +106,22 @@ int tavrolin::cli::run(int argc, char **argv) {
         ->check(whole_number_from(1, 1024))
         ->type_name("N");
 
+    app.formatter(std::make_shared<SummaryFormatter>());
+
     std::vector<Command> commands;
-    // The subcommands, one file each (see COMMANDS.h).
-    commands.push_back(add_chart(app, global));
-    commands.push_back(add_advance(app, global));
+    // The subcommands, one file each (see COMMANDS.h), in the order of an observer's evening
+    // (the order of --help and of every list of them): what is up tonight, one comet's
+    // ephemeris and chart, its season; then the estimates (fit, log); then the elements
+    // (advance, import, export) and the settings (config). Each has its line in kSummaries.
     commands.push_back(add_tonight(app, global));
+    commands.push_back(add_ephem(app, global));
+    commands.push_back(add_chart(app, global));
+    commands.push_back(add_season(app, global));
+    commands.push_back(add_fit(app, global));
+    commands.push_back(add_log(app, global));
+    commands.push_back(add_advance(app, global));
     commands.push_back(add_import(app, global));
     commands.push_back(add_export(app, global));
-    (void)global;
-    commands.push_back(add_ephem(app, global));
-    commands.push_back(add_fit(app, global));
-    commands.push_back(add_season(app, global));
-    commands.push_back(add_log(app, global));
 
     try {
         app.parse(argc, argv);

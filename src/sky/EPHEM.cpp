@@ -218,7 +218,7 @@ long ephemeris(const ORBITELREC &el, const EphemTimes &times, const Site *site,
             row.has_site = true;
             row.alt_deg = h.alt_deg;
             row.az_deg = h.az_deg;
-            row.airmass = airmass(h.true_alt_deg);
+            row.airmass = airmass(h.alt_deg);  // Kasten and Young take the apparent altitude
             row.sun_alt_deg = sun_altitude(fr);
             // As moon_topocentric places it: no aberration, refraction of the site's air.
             double m[3];

@@ -381,6 +381,57 @@ TEST(Ephem, AirmassOfKastenAndYoung) {
     for (double h = 89; h >= 0; h -= 1) EXPECT_GT(airmass(h), airmass(h + 1)) << h;
 }
 
+TEST(Ephem, AirmassFromTheApparentAltitude) {
+    // The formula evaluated by Python at the apparent altitudes of the rows (46P rising over
+    // Amsterdam, a row a minute), each row's air mass against it: the air mass follows the
+    // refracted altitude, not the geometric one (3 % apart at 5 degrees, and the geometric one
+    // is below 0 in the last half degree above the horizon).
+    const char *ref =
+        "/usr/bin/python3 -c 'import math,sys\n"
+        "for w in sys.stdin.read().split():\n"
+        "  h=float(w); print(repr(1/(math.sin(math.radians(h))"
+        "+0.50572*(h+6.07995)**-1.6364)))'";
+    int status = 0;
+    EXPECT_NEAR(std::stod(skytest::run_with_input(ref, "5.5", &status)), 9.520673255417702, 1e-12);
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(airmass(5.5), 9.520673255417702, 1e-12);
+
+    const ORBITELREC el =
+        elements("46P", "Wirtanen", 2458465.42, 0.658771, 1.055358, 11.74745, 82.15693, 356.34152);
+    const Site site{52.37, 4.89, 0, 1010, 10};
+    EphemTimes t;
+    t.from_jd_utc = jd_of(2018, 12, 15);
+    t.step_minutes = 1;
+    t.count = 1440;
+    std::vector<EphemRow> rows;
+    ASSERT_EQ(ephemeris(el, t, &site, &rows), 1440);
+    std::vector<const EphemRow *> low;
+    std::string alts;
+    for (const EphemRow &r : rows) {
+        if (r.alt_deg >= 0 && r.alt_deg <= 10) {
+            low.push_back(&r);
+            char b[40];
+            std::snprintf(b, sizeof b, "%.17g\n", r.alt_deg);
+            alts += b;
+        }
+    }
+    ASSERT_GT(low.size(), 20u);
+    std::istringstream want(skytest::run_with_input(ref, alts, &status));
+    ASSERT_EQ(status, 0);
+    double worst = 0;
+    int near_horizon = 0;
+    for (const EphemRow *r : low) {
+        double w = 0;
+        ASSERT_TRUE(want >> w);
+        EXPECT_NEAR(r->airmass / w, 1, 1e-12) << r->alt_deg;
+        worst = std::max(worst, std::fabs(r->airmass / w - 1));
+        if (r->alt_deg < 0.3) ++near_horizon;  // the geometric altitude is below 0 here
+    }
+    EXPECT_GT(near_horizon, 0);
+    std::printf("air mass from the apparent altitude: %zu rows, worst relative %.2g\n", low.size(),
+                worst);
+}
+
 // The step grammar.
 struct StepCase {
     const char *text;

@@ -39,7 +39,8 @@ struct SiteOption {
 // The output formats of the tables.
 enum class Format { text, csv, json };
 
-// "LAT,LON[,HEIGHT]" in decimal degrees and metres, e.g. "52.37,4.89" or "-35.3,149.1,600".
+// "LAT,LON[,HEIGHT]" in decimal degrees and metres, e.g. "52.37,4.89" or "-35.3,149.1,600";
+// blanks and tabs around each number are taken ("52.37, 4.89").
 // Returns false with a one-line reason in *error when the text is not such a site (a field
 // missing or not a number, latitude beyond +-90, longitude below -180 or from 360 on, height
 // outside -500..10000 m).

@@ -90,7 +90,7 @@ std::string ra_hms(double ra_rad);
 //   dec_rad  radians, -pi/2 to pi/2
 std::string dec_dms(double dec_rad);
 
-// A site for a table's header, "52.370Â° N, 4.890Â° E, 0 m" (UTF-8 degree signs;
+// A site for a table's header, "52.370° N, 4.890° E, 0 m" (UTF-8 degree signs;
 // latitude and longitude to a thousandth of a degree, the longitude brought into -180..180,
 // the height to the metre).
 std::string site_text(double lat_deg, double lon_deg, double height_m);

@@ -37,7 +37,8 @@ struct EphemTimes {
 //   sky_atlas, uranometria   chart numbers of Sky Atlas 2000.0 (1-26), Uranometria 2000.0 (1-473)
 //   has_site                 the fields below are set
 //   alt_deg, az_deg          the comet's apparent (refracted) altitude and its azimuth (N to E)
-//   airmass                  Kasten and Young's relative air mass; NaN below the horizon
+//   airmass                  Kasten and Young's relative air mass from the apparent altitude;
+//                            NaN where that is below 0
 //   sun_alt_deg              the Sun's geometric altitude (twilight is defined on it)
 //   moon_alt_deg             the Moon's apparent altitude
 struct EphemRow {

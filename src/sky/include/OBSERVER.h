@@ -155,9 +155,10 @@ Moon moon_topocentric(const Site &site, double jd_utc);
 double separation_deg(const double a[3], const double b[3]);
 
 // Relative air mass of Kasten and Young (1989).
-//   alt_deg  altitude without refraction, degrees
-// Returns 1 / (sin h + 0.50572 (h + 6.07995)^-1.6364): 1 at the zenith, about 38 at the
-// horizon; NaN below the horizon, where it has no meaning.
+//   alt_deg  the apparent (refracted) altitude, degrees: their formula is a fit in the
+//            apparent zenith angle (as pvlib's kastenyoung1989 documents it)
+// Returns 1 / (sin h + 0.50572 (h + 6.07995)^-1.6364): 1 at the zenith, 9.52 at 5.5 degrees,
+// about 38 at the horizon; NaN below the horizon, where it has no meaning.
 double airmass(double alt_deg);
 
 }  // namespace tavrolin::sky

@@ -194,6 +194,9 @@ SeasonOutcome run_season(const SeasonRequest &r) {
             case SeasonFormat::json:
                 out::write_season_json(table, t);
                 break;
+            case SeasonFormat::ecsv:
+                out::write_season_ecsv(table, t);
+                break;
         }
         if (!r.svg.empty()) {
             const sky::SeasonGrid g = sky::season_grid(comets.front(), nights, 96);
@@ -218,6 +221,9 @@ SeasonOutcome run_season(const SeasonRequest &r) {
                 break;
             case SeasonFormat::json:
                 out::write_season_summary_json(table, t);
+                break;
+            case SeasonFormat::ecsv:
+                out::write_season_summary_ecsv(table, t);
                 break;
         }
         if (r.format != SeasonFormat::text) out.notes.push_back(out::season_left_out_line(t));

@@ -61,10 +61,11 @@ int run_season(const SeasonArgs &a, const GlobalOptions &global) {
     static const std::map<std::string, app::SeasonFormat> formats = {
         {"text", app::SeasonFormat::text},
         {"csv", app::SeasonFormat::csv},
-        {"json", app::SeasonFormat::json}};
+        {"json", app::SeasonFormat::json},
+        {"ecsv", app::SeasonFormat::ecsv}};
     const auto f = formats.find(a.format);
     if (f == formats.end())
-        return usage_error(SUB, "--format " + a.format + " is none of text, csv, json");
+        return usage_error(SUB, "--format " + a.format + " is none of text, csv, json, ecsv");
     r.format = f->second;
     r.desig = a.desig;
     r.elements.given = a.elements;
@@ -134,8 +135,9 @@ Command add_season(CLI::App &parent, const GlobalOptions &global) {
         ->type_name("AREA/CITY");
     app->add_flag("--local", args->local,
                   "text table in local time with its offset (the machine's zone unless --tz)");
-    app->add_option("--format", args->format, "output format: text, csv or json (default text)")
-        ->type_name("text|csv|json");
+    app->add_option("--format", args->format,
+                    "output format: text, csv, json or ecsv (astropy's ECSV; default text)")
+        ->type_name("text|csv|json|ecsv");
     app->add_option("-o,--output", args->output,
                     "write the table to FILE (default: standard "
                     "output)")

@@ -8,6 +8,7 @@
 
 #include "FORMAT.h"
 #include "TONIGHTOUT.h"
+#include "ecsv.h"
 
 namespace tavrolin::out {
 
@@ -134,7 +135,71 @@ std::string limits_line(const sky::TonightOptions &o, double sun_limit, bool loc
            (local ? "local times." : "times UTC.");
 }
 
+const std::vector<EcsvColumn> kSeasonEcsv = {
+    {"date", "string", "", "the night's date (local mean date of its evening)"},
+    {"dark_from_utc", "string", "", "dark time from, ISO 8601 UTC"},
+    {"dark_to_utc", "string", "", "dark time to, ISO 8601 UTC"},
+    {"moonless_from_utc", "string", "", "moonless dark time from, ISO 8601 UTC"},
+    {"moonless_to_utc", "string", "", "moonless dark time to, ISO 8601 UTC"},
+    {"up_from_utc", "string", "", "up while dark from, ISO 8601 UTC"},
+    {"up_to_utc", "string", "", "up while dark to, ISO 8601 UTC"},
+    {"up_h", "float64", "h", "time up while dark"},
+    {"up_moonless_h", "float64", "h", "time up while dark with the Moon down"},
+    {"best_utc", "string", "", "highest point while dark, ISO 8601 UTC"},
+    {"best_alt", "float64", "deg", "apparent altitude at the best time"},
+    {"best_az", "float64", "deg", "azimuth at the best time, north through east"},
+    {"mag", "float64", "mag", "predicted total magnitude at the best time"},
+    {"elong", "float64", "deg", "elongation from the Sun at the best time"},
+    {"moon_illum", "float64", "", "the Moon's illuminated fraction at the best time"},
+    {"moon_alt", "float64", "deg", "the Moon's altitude at the best time"},
+    {"moon_sep", "float64", "deg", "the Moon's distance from the comet at the best time"},
+    {"note", "string", "", "why the comet is not up: not_up, no_dark, no_position"}};
+
+const std::vector<EcsvColumn> kSummaryEcsv = {
+    {"desig", "string", "", "designation"},
+    {"name", "string", "", "name"},
+    {"first_night", "string", "", "first night observable for the minimum window"},
+    {"last_night", "string", "", "last such night"},
+    {"nights", "int64", "", "number of such nights"},
+    {"best_night", "string", "", "the night on which it is brightest among them"},
+    {"mag", "float64", "mag", "predicted magnitude at that night's best time"},
+    {"best_utc", "string", "", "that night's best time, ISO 8601 UTC"},
+    {"best_alt", "float64", "deg", "apparent altitude then"},
+    {"best_az", "float64", "deg", "azimuth then, north through east"}};
+
+std::string site_meta(const sky::Site &s) {
+    return fixed(s.lat_deg, 4) + "," + fixed(s.lon_deg, 4) + "," + fixed(s.height_m, 0);
+}
+
 }  // namespace
+
+void write_season_ecsv(std::ostream &os, const SeasonTable &t) {
+    std::vector<std::pair<std::string, std::string>> meta = {
+        {"comet", t.desig},
+        {"name", t.name},
+        {"site", site_meta(t.site)},
+        {"twilight_deg", fixed(t.sun_limit_deg, 1)},
+        {"min_alt_deg", fixed(t.options.min_alt_deg, 1)}};
+    if (!t.nights.empty()) {
+        meta.push_back({"first_night", iso_date(t.nights.front().night.date_jd)});
+        meta.push_back({"last_night", iso_date(t.nights.back().night.date_jd)});
+    }
+    os << ecsv_header(kSeasonEcsv, meta);
+    write_season_csv(os, t);
+}
+
+void write_season_summary_ecsv(std::ostream &os, const SeasonSummaryTable &t) {
+    const std::vector<std::pair<std::string, std::string>> meta = {
+        {"site", site_meta(t.site)},
+        {"first_night", iso_date(t.first_date_jd)},
+        {"last_night", iso_date(t.first_date_jd + t.nights - 1)},
+        {"twilight_deg", fixed(t.sun_limit_deg, 1)},
+        {"min_alt_deg", fixed(t.options.min_alt_deg, 1)},
+        {"max_mag", fixed(t.options.max_mag, 1)},
+        {"min_window_min", std::to_string(std::lround(t.min_window_days * 1440))}};
+    os << ecsv_header(kSummaryEcsv, meta);
+    write_season_summary_csv(os, t);
+}
 
 void write_season_text(std::ostream &os, const SeasonTable &t, bool local) {
     auto when = [&](double jd) { return local ? hhmm_local(jd, t.zone) : hhmm_utc(jd); };

@@ -250,3 +250,33 @@ TEST(SeasonCli, EveryCometAndTheChart) {
         EXPECT_EQ(std::system(cmd.c_str()), 0) << slurp(f.dir() + "/render.txt");
     }
 }
+
+// ECSV: astropy reads the nights with their units, a night the comet is not up as masked cells,
+// and the summary's counts as integers.
+TEST(SeasonCli, EcsvReadsInAstropy) {
+    const Folder f;
+    const Ran one = f.run(
+        "season 2P --site 52.37,4.89 --from 2027-01-24 --to 2027-02-02 "
+        "--format ecsv -o one.ecsv");
+    ASSERT_EQ(one.status, 0) << one.err;
+    const Ran all = f.run(
+        "season --site 52.37,4.89 --from 2027-01-01 --to 2027-03-31 "
+        "--max-mag 13 --format ecsv -o all.ecsv");
+    ASSERT_EQ(all.status, 0) << all.err;
+    f.put("check.py",
+          "from astropy.table import Table\n"
+          "t = Table.read('one.ecsv', format='ascii.ecsv')\n"
+          "assert len(t.colnames) == 18, t.colnames\n"
+          "assert str(t['best_alt'].unit) == 'deg' and str(t['up_h'].unit) == 'h'\n"
+          "assert t.meta['comet'] == '2P'\n"
+          "up = [r for r in t if r['note'] is None or str(r['note']) in ('', '--')]\n"
+          "down = [r for r in t if str(r['note']) == 'not_up']\n"
+          "assert up and down, list(t['note'])\n"
+          "assert all(getattr(r['best_alt'], 'mask', False) or str(r['best_alt']) == '--'\n"
+          "           for r in down)\n"
+          "s = Table.read('all.ecsv', format='ascii.ecsv')\n"
+          "assert s['nights'].dtype.kind == 'i' and len(s) >= 2\n"
+          "print('ok')\n");
+    const std::string cmd = "cd '" + f.dir() + "' && /usr/bin/python3 check.py > check.txt 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << slurp(f.dir() + "/check.txt");
+}

@@ -14,7 +14,7 @@
 namespace tavrolin::app {
 
 // The formats of the season tables.
-enum class SeasonFormat { text, csv, json };
+enum class SeasonFormat { text, csv, json, ecsv };
 
 // What to compute.
 //   desig          the comet (select_comet's rule); empty: every comet of the file

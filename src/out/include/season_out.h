@@ -49,6 +49,11 @@ void write_season_csv(std::ostream &os, const SeasonTable &table);
 // the CSV, times as strings, a missing value null.
 void write_season_json(std::ostream &os, const SeasonTable &table);
 
+// The same as ECSV 1.0 (ecsv_header: each column's datatype and unit; the comet, the site,
+// the span and the twilight limit in meta), then write_season_csv's lines. An empty cell is a
+// missing value to astropy.
+void write_season_ecsv(std::ostream &os, const SeasonTable &table);
+
 // Every comet over a span.
 //   rows      the comets observable on at least one night, brightest first
 //   left_out  the others, counted by reason (SeasonSummary::why)
@@ -75,6 +80,7 @@ extern const char *const kSeasonSummaryColumns[kSeasonSummaryColumnCount];
 void write_season_summary_text(std::ostream &os, const SeasonSummaryTable &table, bool local);
 void write_season_summary_csv(std::ostream &os, const SeasonSummaryTable &table);
 void write_season_summary_json(std::ostream &os, const SeasonSummaryTable &table);
+void write_season_summary_ecsv(std::ostream &os, const SeasonSummaryTable &table);
 
 // "Left out: 940 comets: 925 fainter than magnitude 12.0, 15 not 10° up for 30 minutes while
 // dark on any night." (only the reasons that apply; "Left out: none."). No line end.

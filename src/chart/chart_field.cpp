@@ -16,8 +16,8 @@ const Palette &palette(bool dark) {
     // the track and its labels #ff7070 7.8:1, the stars #b01818 3.0:1, so the track stands
     // 2.6 times brighter than a star and is drawn wider; the grid #4a0c0c stays faint (1.3:1).
     static const Palette night = {"#000000", "#ff7070", "#b01818", "#4a0c0c", "#6a1818",
-                                  "#a03030", "#d04040", "#ff7070", "#ff7070", "#803838",
-                                  "2.4",     "#ff2020", "0.06",    "#5a1414", "#d04040"};
+                                  "#a03030", "#d04040", "#ff7070", "#ff7070", "#a04848",
+                                  "2.4",     "#ff2020", "0.035",   "#5a1414", "#d04040"};
     return dark ? night : light;
 }
 

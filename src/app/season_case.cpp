@@ -13,6 +13,7 @@
 #include "horizon_file.h"
 #include "horizon_mask.h"
 #include "output_sink.h"
+#include "render.h"
 #include "tzif.h"
 
 namespace tavrolin::app {
@@ -206,7 +207,11 @@ SeasonOutcome run_season(const SeasonRequest &r) {
                 "; dark: " + out::twilight_name(r.sun_limit_deg) + "; shaded where at least " +
                 out::fixed(r.min_alt_deg, 0) + out::kDeg + " up" +
                 (options.horizon.empty() ? "" : " and above the horizon") + " in the dark";
-            svg = chart::season_grid_svg(season_chart_data(g, nights, title, subtitle));
+            const std::string doc =
+                chart::season_grid_svg(season_chart_data(g, nights, title, subtitle));
+            std::string why;
+            if (!render_as(format_for_path(r.svg), doc, paper_a4(), &svg, &why))
+                return fail(Status::failure, "--svg " + r.svg + ": " + why, out.notes);
         }
     } else {
         out::SeasonSummaryTable t =

@@ -244,6 +244,15 @@ TEST(SeasonCli, EveryCometAndTheChart) {
     const std::string svg = slurp(f.dir() + "/2P.svg");
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
     EXPECT_NE(slurp(f.dir() + "/2P.txt").find("Season of 2P Encke"), std::string::npos);
+    // The same chart as PNG and PDF, by the names' extensions.
+    for (const char *name : {"2P.png", "2P.pdf"}) {
+        const Ran p = f.run(std::string("season 2P --site 52.37,4.89 --from 2027-01-01 --to "
+                                        "2027-02-28 -o /dev/null --svg ") +
+                            name);
+        ASSERT_EQ(p.status, 0) << p.err;
+        const std::string bytes = slurp(f.dir() + "/" + name);
+        EXPECT_EQ(bytes.substr(0, 4), name[4] == 'n' ? "\x89PNG" : "%PDF") << name;
+    }
     if (std::system("command -v rsvg-convert >/dev/null 2>&1") == 0) {
         const std::string cmd =
             "cd '" + f.dir() + "' && rsvg-convert 2P.svg -o 2P.png 2>render.txt && test -s 2P.png";

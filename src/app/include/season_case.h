@@ -32,7 +32,8 @@ enum class SeasonFormat { text, csv, json, ecsv };
 //   local          the text table in local time (the zone of tz, or the machine's)
 //   format         the table's format
 //   output         the table's target: "" or "-" standard output, else a path
-//   svg            one comet: the season chart's target (a path; "" for none)
+//   svg            one comet: the season chart's target (a path; "" for none); a name ending in
+//                  .png or .pdf gets a PNG or an A4 PDF of it (render.h), any other SVG
 //   threads        worker threads (0: the machine's)
 struct SeasonRequest {
     std::string desig;

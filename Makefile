@@ -71,7 +71,7 @@ asan: deps-test
 tsan: deps-test
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTAVROLIN_TSAN=ON -DTAVROLIN_WERROR=ON
 	cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 		ctest --output-on-failure -j $(JOBS) -LE fuzz
 
 # Speed: micro-benchmarks of one row, then the whole program on every comet of the MPC list

@@ -1,8 +1,8 @@
 // Micro-benchmarks of the star file: reading and checking data/STARS.BIN whole (the bounded
-// read, the checksum, every record's range), and the field queries the charts make: a 3-degree
-// field to V 10.5 in the Milky Way and far from it, a 30-degree field to 9.5 and a
-// 60-degree field to 8.5 (the cap's radius is half the field's width times the square's
-// diagonal, as a chart asks).
+// read, the checksum, every record's range), reading all five chart data files, and the field
+// queries the charts make: a 3-degree field to V 10.5 in the Milky Way and far from it, a 30-degree
+// field to 9.5 and a 60-degree field to 8.5 (the cap's radius is half the field's width times the
+// square's diagonal, as a chart asks).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -34,6 +34,22 @@ void BM_LoadStarFile(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_LoadStarFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAllSkyData(benchmark::State &state) {
+    const std::string dir = std::string(TAVROLIN_DATA_DIR) + "/";
+    tavrolin::SkyFiles files;
+    files.stars = dir + "STARS.BIN";
+    files.constellations = dir + "CONSTELL.DAT";
+    files.deepsky = dir + "DEEPSKY.DAT";
+    files.boundaries = dir + "CONSTBRD.DAT";
+    files.milky_way = dir + "MILKYWAY.DAT";
+    for (auto _ : state) {
+        tavrolin::SkyData data;
+        std::string error;
+        benchmark::DoNotOptimize(tavrolin::load_sky_data(files, &data, &error));
+    }
+}
+BENCHMARK(BM_LoadAllSkyData)->Unit(benchmark::kMillisecond);
 
 void BM_Crc32(benchmark::State &state) {
     std::string bytes, reason;

@@ -100,17 +100,29 @@ bool end_checked(const std::string &end_fault, std::string *error) {
 // [lo, hi].
 bool decimal(const std::string &w, double lo, double hi, double *x) {
     size_t k = (!w.empty() && (w[0] == '-' || w[0] == '+')) ? 1 : 0;
-    size_t digits = 0, dots = 0;
+    size_t digits = 0, dots = 0, decimals = 0;
+    uint64_t mantissa = 0;
     for (size_t j = k; j < w.size(); ++j) {
-        if (w[j] >= '0' && w[j] <= '9')
+        if (w[j] >= '0' && w[j] <= '9') {
             ++digits;
-        else if (w[j] == '.' && dots == 0)
+            if (dots > 0) ++decimals;
+            if (digits <= 15) mantissa = mantissa * 10 + static_cast<uint64_t>(w[j] - '0');
+        } else if (w[j] == '.' && dots == 0) {
             ++dots;
-        else
+        } else {
             return false;
+        }
     }
     if (digits == 0 || digits > 30) return false;
-    *x = std::strtod(w.c_str(), nullptr);
+    // Up to 15 digits the mantissa and the power of ten are exact doubles, so their quotient is
+    // the correctly rounded value, as strtod gives it (and several times faster).
+    static const double POW10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (digits <= 15)
+        *x = static_cast<double>(mantissa) / POW10[decimals];
+    else
+        *x = std::strtod(w.c_str() + k, nullptr);
+    if (k == 1 && w[0] == '-') *x = -*x;
     return std::isfinite(*x) && *x >= lo && *x <= hi;
 }
 
@@ -471,23 +483,27 @@ bool StarCatalogue::adopt(std::string bytes, std::string *error) {
             int last = MAG_LO;
             for (uint32_t i = cell_first_[cell]; i < cell_first_[cell + 1]; ++i) {
                 const Code c = code_at(p + index_end + RECORD * uint64_t(i));
-                std::string fault;
-                if (c.mag < MAG_LO || c.mag > MAG_HI)
-                    fault = "the magnitude " + thousandths(c.mag) + " is outside -2 to 10.5";
-                else if (c.mag < last)
-                    fault = "it is brighter than the star before it in its cell";
-                else if (c.dec < band.dec_lo || c.dec >= band.dec_hi || c.ra < ra_lo ||
-                         c.ra >= ra_hi)
-                    fault = "its place is outside its cell";
-                else if (c.bv > BV_HI && c.bv != BV_NONE)
-                    fault = "its colour code " + std::to_string(c.bv) + " is above 200";
-                if (!fault.empty()) {
+                // One test for the good record; the fault is worked out only for a bad one.
+                const bool good = c.mag >= last && c.mag <= MAG_HI && c.dec >= band.dec_lo &&
+                                  c.dec < band.dec_hi && c.ra >= ra_lo && c.ra < ra_hi &&
+                                  (c.bv <= BV_HI || c.bv == BV_NONE);
+                if (!good) {
+                    std::string fault;
+                    if (c.mag < MAG_LO || c.mag > MAG_HI)
+                        fault = "the magnitude " + thousandths(c.mag) + " is outside -2 to 10.5";
+                    else if (c.mag < last)
+                        fault = "it is brighter than the star before it in its cell";
+                    else if (c.dec < band.dec_lo || c.dec >= band.dec_hi || c.ra < ra_lo ||
+                             c.ra >= ra_hi)
+                        fault = "its place is outside its cell";
+                    else
+                        fault = "its colour code " + std::to_string(c.bv) + " is above 200";
                     *error = "star " + std::to_string(i + 1) + ": " + fault;
                     return false;
                 }
                 last = c.mag;
-                faint = std::max(faint, c.mag);
             }
+            faint = std::max(faint, last);
         }
 
     // The labels.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -71,6 +73,39 @@ TEST(Constellations, RefusesBadLines) {
         EXPECT_FALSE(parse_constellations(c.first, &out, &error)) << c.first;
         EXPECT_EQ(error.rfind(c.second, 0), 0u) << c.first << ": " << error;
     }
+}
+
+// The readers' numbers are exactly what strtod makes of the same text (the readers take a
+// faster way for up to 15 digits).
+TEST(Constellations, NumbersReadAsStrtodReadsThem) {
+    const char *const texts[] = {"0",
+                                 "360",
+                                 "359.9999",
+                                 "0.1",
+                                 "0.3",
+                                 "123.4567",
+                                 "7.",
+                                 ".5",
+                                 "12.75",
+                                 "17.43301234567891",
+                                 "89.99999999999999",
+                                 "1.000000000000001",
+                                 "0.0000000000001",
+                                 "+12.25"};
+    for (const char *t : texts)
+        for (const char *sign : {"", "-"}) {
+            const double ra = std::strtod(t, nullptr);
+            const std::string dec = ra > 90 ? "45" : (*sign == '-' && *t == '+' ? t + 1 : t);
+            const std::string signed_dec = (ra > 90 ? "" : sign) + dec;
+            const std::string text =
+                std::string("N Ori ") + t + " " + signed_dec + " Orion\nEND 1\n";
+            Constellations c;
+            std::string error;
+            ASSERT_TRUE(parse_constellations(text, &c, &error)) << text << error;
+            const double de = std::strtod(signed_dec.c_str(), nullptr);
+            EXPECT_EQ(std::memcmp(&c.names[0].ra_deg, &ra, sizeof ra), 0) << t;
+            EXPECT_EQ(std::memcmp(&c.names[0].dec_deg, &de, sizeof de), 0) << signed_dec;
+        }
 }
 
 TEST(DeepSky, ShippedObjects) {

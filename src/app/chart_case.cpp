@@ -177,4 +177,54 @@ ChartOutcome make_chart(const ChartRequest &r) {
     return out;
 }
 
+PageComet night_page_pictures(const ORBITELREC &el, std::optional<double> epoch_jd,
+                              const NightWatch &nw, double night_jd, const ChartSky &sky, bool dark,
+                              size_t index) {
+    PageComet out;
+    const ChartComet comet = chart_comet(el, epoch_jd ? *epoch_jd : 0);
+    out.heading =
+        comet.desig +
+        (comet.name.empty() || comet.name == comet.desig ? std::string() : " (" + comet.name + ")");
+    Watch watch;
+    watch.site.lat_deg = nw.lat_deg, watch.site.lon_deg = nw.lon_deg;
+    watch.site.height_m = nw.height_m;
+    watch.min_alt_deg = nw.min_alt_deg, watch.twilight_deg = nw.twilight_deg;
+
+    // The night.
+    const NightChart night = night_chart(el, watch, night_jd, epoch_jd);
+    ChartTrack nt = chart_track(el, night.from_jd, night.to_jd, 1.0 / 24);
+    if (nt.missing == 0 && !nt.marks.empty()) {
+        mark_not_up(el, watch, &nt.marks);
+        mark_not_up(el, watch, &nt.line);
+        ChartOptions opt;
+        opt.field_deg = kNightFieldDeg;
+        opt.dark = dark;
+        opt.inline_svg = true;
+        opt.id = "nc" + std::to_string(index);
+        opt.best = night.best;
+        opt.best_label = night.best_label;
+        opt.caption_lines = {night.caption};
+        opt.hidden_reason = watch_reason(watch);
+        out.night_svg = draw_finder_chart(comet, nt.marks, nt.line, sky, opt).svg;
+    } else {
+        out.night_note = "No night chart: the elements give no position that night.";
+    }
+
+    // The 30 days from the night's date.
+    const double day0 = night.night.date_jd;
+    ChartTrack track = chart_track(el, day0, day0 + 30, 1);
+    if (track.missing > 0 || track.marks.empty()) return out;
+    mark_not_seen_at_night(el, watch, epoch_jd, &track.marks);
+    mark_not_seen_at_night(el, watch, epoch_jd, &track.line);
+    ChartOptions opt;
+    opt.dark = dark;
+    opt.inline_svg = true;
+    opt.id = "fc" + std::to_string(index);
+    opt.hidden_reason = watch_reason(watch);
+    out.chart_svg = draw_finder_chart(comet, track.marks, track.line, sky, opt).svg;
+    out.light_curve_svg =
+        draw_light_curve(comet, track.line, dark, true, night.night.dark_start, "this night");
+    return out;
+}
+
 }  // namespace tavrolin::app

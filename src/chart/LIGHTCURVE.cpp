@@ -67,8 +67,9 @@ void write_title(Svg &svg, const std::string &title, double x, double width, con
 
 // The dates of hidden points shaded, and today marked.
 template <class ToX>
-void shade_and_today(Svg &svg, const std::vector<TrackPoint> &pts, double today_jd, double top,
-                     double bottom, ToX X, bool dark, const std::string &ta) {
+void shade_and_today(Svg &svg, const std::vector<TrackPoint> &pts, double today_jd,
+                     const std::string &today_text, double top, double bottom, ToX X, bool dark,
+                     const std::string &ta) {
     for (const auto &run : hidden_stretches(pts)) {
         const double x0 = X(run.first), x1 = std::max(X(run.second), x0 + 1);
         svg.rect(x0, top, x1 - x0, bottom - top,
@@ -80,7 +81,7 @@ void shade_and_today(Svg &svg, const std::vector<TrackPoint> &pts, double today_
         svg.line({x, top}, {x, bottom},
                  std::string("stroke=\"") + (dark ? "#ff8080" : "#0050c0") +
                      "\" stroke-width=\"1.4\" class=\"today\"");
-        svg.text({x + 3, bottom - 6}, "today", "start", ta + " class=\"today-label\"");
+        svg.text({x + 3, bottom - 6}, today_text, "start", ta + " class=\"today-label\"");
     }
 }
 
@@ -127,7 +128,7 @@ void date_axis(Svg &svg, const std::vector<double> &jds, ToX X, double T, double
 }  // namespace
 
 std::string draw_light_curve(const ChartComet &comet, const std::vector<TrackPoint> &pts, bool dark,
-                             bool inline_svg, double today_jd) {
+                             bool inline_svg, double today_jd, const std::string &today_text) {
     const double W = 800, H = 420, L = 60, R = 740, T = 40, B = 360;
     const char *bg = dark ? "#000000" : "#ffffff";
     const char *fg = dark ? "#ff7070" : "#000000";
@@ -157,7 +158,7 @@ std::string draw_light_curve(const ChartComet &comet, const std::vector<TrackPoi
     auto Ym = [&](double m) { return T + (B - T) * (m - mlo) / (mhi - mlo); };  // bright up
     auto Ya = [&](double a) { return B - (B - T) * a / amax; };
 
-    shade_and_today(svg, pts, today_jd, T, B, X, dark, ta);
+    shade_and_today(svg, pts, today_jd, today_text, T, B, X, dark, ta);
     // Axes and grid.
     const std::string ga = std::string("stroke=\"") + grid + "\" stroke-width=\"0.6\"";
     for (int k = 0, n = grid_count(mlo, mhi, mstep); k < n; ++k) {

@@ -80,6 +80,8 @@ void write_night_page(std::ostream &out, const std::string &title, const std::st
         << "th[data-order=down]::after{content:' \\25BC';}\n"
         << "td:first-child,th:first-child,.l{text-align:left;}\n"
         << "section{margin:2em 0;}\nsvg{max-width:100%;height:auto;display:block;margin:0.5em 0;}\n"
+        << ".pair{display:flex;flex-wrap:wrap;gap:1em;align-items:flex-start;}\n"
+        << ".pair svg{flex:1 1 22em;max-width:48%;}\n"
         << "</style>\n</head>\n<body>\n<h1>" << xml_escape(title) << "</h1>\n";
     for (size_t at = 0; at < subtitle.size();) {
         size_t end = subtitle.find('\n', at);
@@ -110,10 +112,15 @@ void write_night_page(std::ostream &out, const std::string &title, const std::st
     if (table.rows.empty()) out << "<p>No comet in the table.</p>\n";
     for (const PageComet &c : comets) {
         out << "<section>\n<h2>" << xml_escape(c.heading) << "</h2>\n";
+        if (!c.night_svg.empty())
+            out << "<div class=\"pair\">\n" << strip_declaration(c.night_svg);
+        else if (!c.night_note.empty())
+            out << "<p>" << xml_escape(c.night_note) << "</p>\n";
         if (c.chart_svg.empty())
             out << "<p>No chart: the elements give no position on some of these days.</p>\n";
         else
             out << strip_declaration(c.chart_svg);
+        if (!c.night_svg.empty()) out << "</div>\n";
         if (!c.light_curve_svg.empty()) out << strip_declaration(c.light_curve_svg);
         out << "</section>\n";
     }

@@ -2,9 +2,12 @@
 // file, laid out, drawn and written whole or not at all.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "FINDERCHART.h"
+#include "NIGHTPAGE.h"
 #include "element_source.h"
 
 namespace tavrolin::app {
@@ -71,5 +74,24 @@ constexpr double kMaxChartMarks = 5000;
 // Reads the elements and the chart data (through find_sky_files), draws and writes. Nothing
 // is written unless everything is; the light curve, when asked, is written after the chart.
 ChartOutcome make_chart(const ChartRequest &request);
+
+// The observer of a night page or plan.
+//   lat_deg, lon_deg, height_m  the site
+//   min_alt_deg   the altitude the comet must reach
+//   twilight_deg  the Sun's altitude that ends twilight
+struct NightWatch {
+    double lat_deg = 0, lon_deg = 0, height_m = 0;
+    double min_alt_deg = 10, twilight_deg = -12;
+};
+
+// One comet's pictures for the night of night_jd (any UTC instant of its date) as inline SVG
+// (ids made unique by index): the night chart (hourly marks over the dark time, the best time
+// ringed, 5 degrees), the 30-day chart from the night's date with a mark a day (the nights the
+// comet is not up in a dark sky drawn apart), and the light curve over those 30 days with the
+// night marked. A comet whose elements give no position on some day gets no 30-day chart or
+// light curve (night_note says so when the night chart is missing too).
+PageComet night_page_pictures(const ORBITELREC &el, std::optional<double> epoch_jd,
+                              const NightWatch &watch, double night_jd, const ChartSky &sky,
+                              bool dark, size_t index);
 
 }  // namespace tavrolin::app

@@ -25,6 +25,8 @@ struct PageTable {
 struct PageComet {
     std::string heading;  // e.g. "24P (Schaumasse)"
     std::string chart_svg, light_curve_svg;
+    std::string night_svg;   // the chart of the night itself ("" none)
+    std::string night_note;  // why there is no night chart, when there is none
 };
 
 // The pictures of one comet for the page, as inline SVG: its finder chart with a mark a day at

@@ -20,6 +20,8 @@
 #include "EPHEM.h"
 #include "EPHEMOUT.h"
 #include "EPOCHNOTE.h"
+#include "icq.h"
+#include "plan_observations.h"
 
 namespace tavrolin::cli {
 
@@ -36,6 +38,8 @@ struct EphemArgs {
     std::string elements = "COMET.DAT";
     std::string output;
     Format format = Format::text;
+    std::string observations;
+    bool fit_observations = false;
 };
 
 int run_ephem(const EphemArgs &a) {
@@ -106,7 +110,31 @@ int run_ephem(const EphemArgs &a) {
                                 (file.refused == 1 ? " record was" : " records were") +
                                 " skipped (see above), it may be among them");
     if (k < 0) return usage_error(sub, path + ": " + error);
-    const ORBITELREC &el = usable[static_cast<size_t>(k)]->el;
+    const ORBITELREC &file_el = usable[static_cast<size_t>(k)]->el;
+    ORBITELREC el = file_el;
+
+    // The observations: the last estimate at each row; with --fit-observations the law fitted
+    // to the estimates of the 120 days before the first row in place of the file's.
+    io::IcqFile obs;
+    phot::Observed at_start;
+    if (a.fit_observations && a.observations.empty())
+        return usage_error(sub, "--fit-observations needs --observations OBS.icq");
+    if (!a.observations.empty()) {
+        if (same_file(a.observations, path) ||
+            (!a.output.empty() && same_file(a.output, a.observations)))
+            return usage_error(sub,
+                               "--observations must name another file than the element "
+                               "file and -o");
+        std::vector<std::string> desigs;
+        for (const io::CometRecord *r : usable) desigs.push_back(r->el.DESIG);
+        const io::DesigTable desig_table(desigs);
+        if (!io::read_icq_file(a.observations, a.observations, &desig_table, &obs, &reason))
+            return failure(sub, "cannot read " + a.observations + ": " + reason);
+        for (const std::string &m : obs.messages) std::fputs(m.c_str(), stderr);
+        if (obs.not_text) return failure(sub, a.observations + ": not a text file");
+        at_start = app::observe_comets({file_el}, obs, from, a.fit_observations)[0];
+        if (at_start.fitted) el = app::with_fitted_laws({file_el}, {at_start})[0];
+    }
 
     out::EphemTable table;
     table.desig = el.DESIG;
@@ -119,6 +147,26 @@ int run_ephem(const EphemArgs &a) {
     times.step_minutes = step;
     times.count = count;
     const long made = sky::ephemeris(el, times, site ? &*site : nullptr, &table.rows);
+    if (!a.observations.empty()) {
+        std::vector<double> jd, r, d;
+        for (const sky::EphemRow &row : table.rows)
+            jd.push_back(row.jd_utc), r.push_back(row.r_au), d.push_back(row.delta_au);
+        table.observed = app::observed_rows(file_el, obs, at_start, jd, r, d);
+        char note[256];
+        if (at_start.fitted) {
+            std::snprintf(note, sizeof note,
+                          "Mag from a fit to %zu estimates of the 120 days before the first row "
+                          "(%s): H %.2f, n %.2f%s, where the element file has H %.1f, n %.1f",
+                          at_start.fit.used, a.observations.c_str(), at_start.fit.h, at_start.fit.n,
+                          at_start.fit.n_fixed ? " (held)" : "", file_el.ABSMAG, file_el.SLOPE);
+        } else {
+            std::snprintf(note, sizeof note,
+                          "Obs: the last estimate at or before the row (%s), its age and its "
+                          "difference from the prediction then",
+                          a.observations.c_str());
+        }
+        table.observed_note = note;
+    }
     if (file.has_epoch) {
         if (auto note = io::epoch_warning(file.epoch_jd, from, last, path))
             std::fprintf(stderr, "%s\n", note->c_str());
@@ -155,6 +203,10 @@ int run_ephem(const EphemArgs &a) {
             std::string(el.DESIG) + ": the elements give no position from " +
                 iso_minute(from + static_cast<double>(made) * static_cast<double>(step) / 1440) +
                 " on; " + std::to_string(made) + " of " + std::to_string(count) + " rows written");
+    if (obs.refused > 0)
+        return failure(sub, a.observations + ": " + std::to_string(obs.refused) +
+                                (obs.refused == 1 ? " line was" : " lines were") +
+                                " skipped (see above)");
     return STATUS_OK;
 }
 
@@ -194,6 +246,15 @@ Command add_ephem(CLI::App &parent, const GlobalOptions &global) {
                     "output)")
         ->check(not_empty())
         ->type_name("FILE");
+    app->add_option("--observations", args->observations,
+                    "an ICQ file of estimates: the last one at each row, its age and its "
+                    "difference from the prediction (columns obs_mag, obs_age_days, "
+                    "obs_minus_pred)")
+        ->check(not_empty())
+        ->type_name("OBS.icq");
+    app->add_flag("--fit-observations", args->fit_observations,
+                  "with at least 10 estimates in the 120 days before the first row, the "
+                  "magnitudes from a law fitted to them");
     add_elements_option(app, &args->elements);
     return Command{app, [args]() { return run_ephem(*args); }};
 }

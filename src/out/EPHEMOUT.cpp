@@ -64,8 +64,18 @@ int columns_of(const EphemTable &t) {
 
 void write_ephem_csv(std::ostream &os, const EphemTable &t) {
     const std::vector<std::string> head(kEphemColumnNames, kEphemColumnNames + columns_of(t));
-    os << csv_line(head) << "\n";
-    for (const EphemRow &r : t.rows) os << csv_line(csv_fields(r, t.site.has_value())) << "\n";
+    std::vector<std::string> names = head;
+    const bool obs = !t.observed.empty();
+    if (obs) names.insert(names.end(), kObservedColumns, kObservedColumns + 5);
+    os << csv_line(names) << "\n";
+    for (size_t k = 0; k < t.rows.size(); ++k) {
+        std::vector<std::string> f = csv_fields(t.rows[k], t.site.has_value());
+        if (obs && k < t.observed.size()) {
+            const std::vector<std::string> o = observed_csv_fields(t.observed[k]);
+            f.insert(f.end(), o.begin(), o.end());
+        }
+        os << csv_line(f) << "\n";
+    }
 }
 
 void write_ephem_json(std::ostream &os, const EphemTable &t) {
@@ -99,6 +109,20 @@ void write_ephem_json(std::ostream &os, const EphemTable &t) {
             o["sun_alt_deg"] = rounded(r.sun_alt_deg, 1);
             o["moon_alt_deg"] = rounded(r.moon_alt_deg, 1);
         }
+        if (!t.observed.empty()) {
+            const size_t k = static_cast<size_t>(&r - t.rows.data());
+            const ObservedCells &c = t.observed[std::min(k, t.observed.size() - 1)];
+            const auto num = [&](double v) {
+                return c.has_last ? nlohmann::ordered_json(rounded(v, 1))
+                                  : nlohmann::ordered_json(nullptr);
+            };
+            o["obs_mag"] = num(c.obs_mag);
+            o["obs_age_days"] = num(c.age_days);
+            o["obs_minus_pred"] = num(c.minus_pred);
+            o["mag_source"] = c.fitted ? "fit" : "elements";
+            o["flag"] =
+                c.flag.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(c.flag);
+        }
         text = o.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         os << (first ? "\n  " : ",\n  ");
         first = false;
@@ -121,7 +145,9 @@ void write_ephem_text(std::ostream &os, const EphemTable &t) {
            << ": topocentric apparent altitude and azimuth (north through east), air mass, "
               "altitudes of the Sun and the Moon\n";
     os << "Geocentric astrometric R.A. and Dec. J2000.0; r and \xCE\x94 in AU; motion on the sky "
-          "in \xE2\x80\xB3/min, position angle from north through east; times UTC\n\n";
+          "in \xE2\x80\xB3/min, position angle from north through east; times UTC\n";
+    if (!t.observed_note.empty()) os << t.observed_note << "\n";
+    os << "\n";
     if (t.rows.empty()) {
         os << "No rows.\n";
         return;
@@ -135,6 +161,10 @@ void write_ephem_text(std::ostream &os, const EphemTable &t) {
         "\xE2\x80\xB3/min",           "PA",   "Con",  "SA", "Uran"};
     if (t.site)
         for (const char *h : {"Alt", "Az", "Airm", "Sun", "Moon"}) head.push_back(h);
+    const bool obs = !t.observed.empty();
+    if (obs)
+        for (const char *h : {"Obs", "Age d", "O-P"}) head.push_back(h);
+    std::string flag;
     std::vector<std::vector<std::string>> cells;
     cells.push_back(head);
     for (const EphemRow &r : t.rows) {
@@ -160,12 +190,22 @@ void write_ephem_text(std::ostream &os, const EphemTable &t) {
             row.push_back(fixed(r.sun_alt_deg, 1) + kDeg);
             row.push_back(fixed(r.moon_alt_deg, 1) + kDeg);
         }
+        if (obs) {
+            const size_t k = static_cast<size_t>(&r - t.rows.data());
+            const ObservedCells &c = t.observed[std::min(k, t.observed.size() - 1)];
+            row.push_back(c.has_last ? fixed(c.obs_mag, 1) : "-");
+            row.push_back(c.has_last ? fixed(c.age_days, 0) : "-");
+            row.push_back(c.has_last ? (c.minus_pred >= 0.05 ? "+" : "") + fixed(c.minus_pred, 1)
+                                     : "-");
+            if (flag.empty() && !c.flag.empty()) flag = c.flag + " (" + when + ")";
+        }
         cells.push_back(std::move(row));
     }
     // The time and the constellation left-aligned, the figures right-aligned.
     std::vector<bool> left(head.size(), false);
     left[0] = left[10] = true;
     os << aligned_table(cells, left);
+    if (!flag.empty()) os << "\n" << t.desig << ": " << flag << "\n";
 }
 
 }  // namespace tavrolin::out

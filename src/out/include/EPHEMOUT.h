@@ -9,6 +9,7 @@
 
 #include "EPHEM.h"
 #include "OBSERVER.h"
+#include "observed_out.h"
 
 namespace tavrolin::out {
 
@@ -24,6 +25,11 @@ struct EphemTable {
     std::string elements_file;
     std::optional<sky::Site> site;
     std::vector<sky::EphemRow> rows;
+    // With observations (--observations): one entry per row, the columns of observed_out.h
+    // after the table's own (text: Obs, Age d, O-P, and the flag under the table); and the
+    // heading's line on where the magnitudes come from ("" for none).
+    std::vector<ObservedCells> observed;
+    std::string observed_note;
 };
 
 // The CSV columns, in order, and the keys of each JSON object; the last kEphemSiteColumns

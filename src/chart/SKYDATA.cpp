@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
+#include <string_view>
 
 namespace tavrolin {
 
@@ -32,10 +32,43 @@ namespace {
 
 // The records of a text data file: its lines without comments and blank lines, checked for
 // the end mark "END n" that closes the file (n the number of records before it).
+// The words are views into the text, which outlives them.
 struct Record {
-    std::vector<std::string> words;
+    std::vector<std::string_view> words;
     long line = 0;
 };
+
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+// The lines of a text as io::split_lines cuts them (CR, LF or CRLF end a line; a UTF-8 byte
+// order mark at the start is dropped), each cut into words as io::words_of cuts them; views,
+// no copies. f(words, line number) for each line.
+template <class F>
+void for_each_line(const std::string &text, F f) {
+    size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    long number = 0;
+    std::vector<std::string_view> words;
+    while (at < text.size()) {
+        size_t end = at;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+        words.clear();
+        for (size_t k = at; k < end;) {
+            while (k < end && blank(text[k])) ++k;
+            if (k >= end) break;
+            size_t j = k;
+            while (j < end && !blank(text[j])) ++j;
+            words.emplace_back(text.data() + k, j - k);
+            k = j;
+        }
+        if (!f(words, ++number)) return;
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+            text[end + 1] == '\n')
+            ++end;
+        at = end + 1;
+    }
+}
 
 std::string at_line(long line, const std::string &what) {
     return "line " + std::to_string(line) + ": " + what;
@@ -55,32 +88,33 @@ bool records_of(const std::string &text, std::vector<Record> *out, std::string *
         *error = "the file holds a NUL byte: it is not a text file";
         return false;
     }
-    bool ended = false;
-    for (const io::TextLine &l : io::split_lines(text)) {
-        std::vector<std::string> w = io::words_of(l.text);
-        if (w.empty() || w[0][0] == '#') continue;
+    bool ended = false, ok = true;
+    for_each_line(text, [&](const std::vector<std::string_view> &w, long line) {
+        if (w.empty() || w[0][0] == '#') return true;
         if (ended) {
-            *error = at_line(l.number, "a record after the end mark (the file is doubled?)");
-            return false;
+            *error = at_line(line, "a record after the end mark (the file is doubled?)");
+            return ok = false;
         }
         if (w[0] == "END") {
             unsigned long n = 0;
             const bool number = w.size() == 2 && !w[1].empty() && w[1].size() <= 9 &&
-                                w[1].find_first_not_of("0123456789") == std::string::npos;
-            if (number) n = std::stoul(w[1]);
+                                w[1].find_first_not_of("0123456789") == std::string_view::npos;
+            if (number) n = std::stoul(std::string(w[1]));
             if (!number) {
-                *error = at_line(l.number, "the end mark is END and the number of records");
-                return false;
+                *error = at_line(line, "the end mark is END and the number of records");
+                return ok = false;
             }
             if (n != out->size())
-                *end_fault = at_line(l.number, "the end mark counts " + std::to_string(n) +
-                                                   " records but the file holds " +
-                                                   std::to_string(out->size()));
+                *end_fault =
+                    at_line(line, "the end mark counts " + std::to_string(n) +
+                                      " records but the file holds " + std::to_string(out->size()));
             ended = true;
-            continue;
+            return true;
         }
-        out->push_back({std::move(w), l.number});
-    }
+        out->push_back({w, line});
+        return true;
+    });
+    if (!ok) return false;
     if (!ended)
         *end_fault =
             "the file ends without its end mark (END and the number of records): it is cut short";
@@ -98,7 +132,7 @@ bool end_checked(const std::string &end_fault, std::string *error) {
 
 // A plain decimal number ("-12.5", "7", "+0.25"; no exponent, no hex, no inf or nan) within
 // [lo, hi].
-bool decimal(const std::string &w, double lo, double hi, double *x) {
+bool decimal(std::string_view w, double lo, double hi, double *x) {
     size_t k = (!w.empty() && (w[0] == '-' || w[0] == '+')) ? 1 : 0;
     size_t digits = 0, dots = 0, decimals = 0;
     uint64_t mantissa = 0;
@@ -121,26 +155,28 @@ bool decimal(const std::string &w, double lo, double hi, double *x) {
     if (digits <= 15)
         *x = static_cast<double>(mantissa) / POW10[decimals];
     else
-        *x = std::strtod(w.c_str() + k, nullptr);
+        *x = std::strtod(std::string(w.substr(k)).c_str(), nullptr);
     if (k == 1 && w[0] == '-') *x = -*x;
     return std::isfinite(*x) && *x >= lo && *x <= hi;
 }
 
-bool ra_dec(const std::string &ra, const std::string &dec, double *ra_deg, double *dec_deg) {
+bool ra_dec(std::string_view ra, std::string_view dec, double *ra_deg, double *dec_deg) {
     return decimal(ra, 0, 360, ra_deg) && decimal(dec, -90, 90, dec_deg);
 }
 
-bool abbreviation(const std::string &w) {
+bool abbreviation(std::string_view w) {
     return w.size() == 3 && std::isupper(static_cast<unsigned char>(w[0])) &&
            std::isalpha(static_cast<unsigned char>(w[1])) &&
            std::isalpha(static_cast<unsigned char>(w[2]));
 }
 
 // The points of a path from words[from] on: pairs of R.A. and Dec.
-bool path_of(const std::vector<std::string> &w, size_t from, size_t min_points,
+bool path_of(const std::vector<std::string_view> &w, size_t from, size_t min_points,
              chart::SkyPath *path) {
     if (w.size() < from || (w.size() - from) % 2 != 0 || (w.size() - from) / 2 < min_points)
         return false;
+    path->ra_deg.reserve(path->ra_deg.size() + (w.size() - from) / 2);
+    path->dec_deg.reserve(path->dec_deg.size() + (w.size() - from) / 2);
     for (size_t k = from; k < w.size(); k += 2) {
         double ra = 0, dec = 0;
         if (!ra_dec(w[k], w[k + 1], &ra, &dec)) return false;
@@ -159,7 +195,7 @@ bool parse_constellations(const std::string &text, Constellations *out, std::str
     std::string end_fault;
     if (!records_of(text, &records, error, &end_fault)) return false;
     for (const Record &r : records) {
-        const std::vector<std::string> &w = r.words;
+        const std::vector<std::string_view> &w = r.words;
         if (w[0] == "N") {
             ConstellationName n;
             if (w.size() != 5 || !abbreviation(w[1]) ||
@@ -169,8 +205,8 @@ bool parse_constellations(const std::string &text, Constellations *out, std::str
                                  "and the name");
                 return false;
             }
-            n.abbr = w[1];
-            n.name = w[4];
+            n.abbr = std::string(w[1]);
+            n.name = std::string(w[4]);
             std::replace(n.name.begin(), n.name.end(), '_', ' ');
             for (const ConstellationName &m : out->names)
                 if (m.abbr == n.abbr) {
@@ -187,12 +223,12 @@ bool parse_constellations(const std::string &text, Constellations *out, std::str
                 return false;
             }
             FigureLine f;
-            f.abbr = w[1];
+            f.abbr = std::string(w[1]);
             f.ra = std::move(path.ra_deg);
             f.dec = std::move(path.dec_deg);
             out->lines.push_back(std::move(f));
         } else {
-            *error = at_line(r.line, "record kind '" + w[0] + "' is not N or L");
+            *error = at_line(r.line, "record kind '" + std::string(w[0]) + "' is not N or L");
             return false;
         }
     }
@@ -206,7 +242,7 @@ bool parse_deepsky(const std::string &text, std::vector<DeepSky> *out, std::stri
     if (!records_of(text, &records, error, &end_fault)) return false;
     static const char TYPES[] = "GOCPNRX";
     for (const Record &r : records) {
-        const std::vector<std::string> &w = r.words;
+        const std::vector<std::string_view> &w = r.words;
         DeepSky d;
         double pa = 0;
         const bool ok =
@@ -224,7 +260,10 @@ bool parse_deepsky(const std::string &text, std::vector<DeepSky> *out, std::stri
         }
         d.pa_deg = pa;
         std::string name;
-        for (size_t k = 7; k < w.size(); ++k) name += (k > 7 ? " " : "") + w[k];
+        for (size_t k = 7; k < w.size(); ++k) {
+            if (k > 7) name += ' ';
+            name += w[k];
+        }
         const size_t bar = name.find('|');
         if (bar != std::string::npos) {
             d.common_name = name.substr(bar + 1);
@@ -258,7 +297,7 @@ bool parse_boundaries(const std::string &text, std::vector<BoundaryLine> *out, s
     std::string end_fault;
     if (!records_of(text, &records, error, &end_fault)) return false;
     for (const Record &r : records) {
-        const std::vector<std::string> &w = r.words;
+        const std::vector<std::string_view> &w = r.words;
         BoundaryLine b;
         if (w.size() < 3 || w[0] != "B" || !abbreviation(w[1]) || !abbreviation(w[2]) ||
             !(w[1] < w[2]) || !path_of(w, 3, 2, &b.path)) {
@@ -267,8 +306,8 @@ bool parse_boundaries(const std::string &text, std::vector<BoundaryLine> *out, s
                              "points or more, R.A. 0-360 and Dec -90..90");
             return false;
         }
-        b.first = w[1];
-        b.second = w[2];
+        b.first = std::string(w[1]);
+        b.second = std::string(w[2]);
         out->push_back(std::move(b));
     }
     return end_checked(end_fault, error);
@@ -280,11 +319,11 @@ bool parse_milky_way(const std::string &text, MilkyWay *out, std::string *error)
     std::string end_fault;
     if (!records_of(text, &records, error, &end_fault)) return false;
     for (const Record &r : records) {
-        const std::vector<std::string> &w = r.words;
+        const std::vector<std::string_view> &w = r.words;
         double level = 0;
         SkyPath ring;
         if (w.size() < 2 || w[0] != "R" || !decimal(w[1], 1, 5, &level) ||
-            level != std::floor(level) || w[1].find('.') != std::string::npos ||
+            level != std::floor(level) || w[1].find('.') != std::string_view::npos ||
             !path_of(w, 2, 3, &ring)) {
             *error = at_line(r.line,
                              "a ring is R, the level 1-5 and three points or more, R.A. 0-360 "

@@ -49,6 +49,9 @@ TEST(Constellations, ShippedFigures) {
 TEST(Constellations, RefusesBadLines) {
     const std::pair<std::string, const char *> cases[] = {
         {"X Ori 1 2\nEND 1\n", "line 1: record kind 'X'"},
+        {"# c\r\nX Ori 1 2\r\nEND 1\r\n", "line 2: record kind 'X'"},   // CRLF ends a line
+        {"# c\rX Ori 1 2\rEND 1\r", "line 2: record kind 'X'"},         // and CR alone
+        {"\xEF\xBB\xBFX Ori 1 2\nEND 1\n", "line 1: record kind 'X'"},  // a byte order mark
         {"# c\nL Ori 1 2\nEND 1\n", "line 2: a figure is L"},
         {"L Ori 1 2 3 95\nEND 1\n", "line 1: a figure is L"},
         {"L Ori 1 2 3 4 5\nEND 1\n", "line 1: a figure is L"},

@@ -202,18 +202,4 @@ void sort_rows(TonightTable *table) {
     });
 }
 
-TonightTable tonight(const std::vector<ORBITELREC> &comets, const Site &site, const Night &night,
-                     const TonightOptions &options, std::optional<double> epoch_jd) {
-    TonightTable table;
-    table.site = site;
-    table.night = night;
-    table.options = options;
-    const NightSamples ns = night_samples(site, night, options, epoch_jd);
-    table.moon = ns.moon;
-    table.hint = twilight_hint(site, night);
-    for (const ORBITELREC &el : comets) add_to_table(&table, tonight_comet(el, ns));
-    sort_rows(&table);
-    return table;
-}
-
 }  // namespace tavrolin::sky

@@ -87,7 +87,8 @@ TEST(TonightPage, PageThatCannotBeWritten) {
     Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
     const Outcome r = Tavrolin(s, std::string(kNight) + " --html /nonexistent/night.html");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tavrolin tonight: /nonexistent/night.html: No such file or directory\n");
+    EXPECT_EQ(r.err,
+              "tavrolin tonight: --html /nonexistent/night.html: No such file or directory\n");
     // The page must not overwrite the elements it is made from.
     const Outcome over = Tavrolin(s, std::string(kNight) + " --html COMET.DAT");
     EXPECT_EQ(over.status, 2);

@@ -281,12 +281,12 @@ TEST(TonightCli, FileProblemsNameTheFileAndLine) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
-              "tavrolin tonight: NOSUCH.DAT: No such file or directory (looked for in the current "
-              "folder; TAVROLIN_DATA is not set)\n");
+              "tavrolin tonight: cannot read NOSUCH.DAT: No such file or directory (looked for in "
+              "the current folder; TAVROLIN_DATA is not set)\n");
 
     r = f.run(std::string(kNight) + " --elements EMPTY.DAT");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tavrolin tonight: EMPTY.DAT: no comet could be read from it\n");
+    EXPECT_EQ(r.err, "tavrolin tonight: EMPTY.DAT holds no comet that can be used\n");
 
     r = f.run(std::string(kNight) + " --elements BIN.DAT");
     EXPECT_EQ(r.status, 1);
@@ -306,9 +306,7 @@ TEST(TonightCli, FileProblemsNameTheFileAndLine) {
     // Standard output that cannot be written.
     r = f.run(std::string(kNight), "", "/dev/full");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              "tavrolin tonight: the table could not be written to standard output: No space "
-              "left on device\n");
+    EXPECT_EQ(r.err, "tavrolin tonight: cannot write standard output: No space left on device\n");
 }
 
 // The element file found as the data files are: the current folder first, then TAVROLIN_DATA.

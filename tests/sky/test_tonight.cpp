@@ -10,10 +10,12 @@
 
 #include "STRCHRTS.h"
 #include "TONIGHT.h"
+#include "tonight_case.h"
 #include "skyfixtures.h"
 
 using namespace tavrolin::sky;
 using skytest::elements;
+using tavrolin::app::tonight_table;
 
 namespace {
 
@@ -66,7 +68,7 @@ TEST(Tonight, TimesAndAltitudesAgreeWithPyEphem) {
     for (const NightCase &c : kNights) {
         const Night n = night_of_date(c.site, jd_of(c.y, c.m, c.d), kNauticalTwilight);
         ASSERT_EQ(static_cast<int>(n.darkness), static_cast<int>(Darkness::Dark)) << c.what;
-        const TonightTable t = tonight({c.el}, c.site, n, opt);
+        const TonightTable t = tonight_table({c.el}, c.site, n, opt);
         ASSERT_EQ(t.rows.size(), 1u) << c.what << ": not listed";
         rows.push_back({&c, t.rows[0]});
         char b[100];
@@ -113,7 +115,7 @@ TEST(Tonight, RecordCarriesTheClassicFieldsAtTheBestTime) {
     const NightCase &c = kNights[0];
     const Night n = night_of_date(c.site, jd_of(c.y, c.m, c.d), kNauticalTwilight);
     const TonightTable t =
-        tonight({c.el}, c.site, n, TonightOptions{99, 10, {}}, jd_of(2018, 12, 1));
+        tonight_table({c.el}, c.site, n, TonightOptions{99, 10, {}}, jd_of(2018, 12, 1));
     ASSERT_EQ(t.rows.size(), 1u);
     const Visibility &v = t.rows[0];
     EXPECT_EQ(v.desig, "46P");
@@ -138,14 +140,14 @@ TEST(Tonight, LeftOutCountsEachComet) {
     // NEOWISE in the evening sky of 2020 July 18; 29P and 2I are fainter than 12 then.
     const std::vector<ORBITELREC> comets = {kNeowise, k29P, k2I};
     const Night n = night_of_date(ams, jd_of(2020, 7, 18), kCivilTwilight);
-    TonightTable t = tonight(comets, ams, n, TonightOptions{12, 10, {}});
+    TonightTable t = tonight_table(comets, ams, n, TonightOptions{12, 10, {}});
     ASSERT_EQ(t.rows.size(), 1u);
     EXPECT_EQ(t.rows[0].desig, "C2020F3");
     EXPECT_TRUE(t.rows[0].evening);
     EXPECT_EQ(t.left_out.total(), 2);
     EXPECT_EQ(t.left_out.fainter + t.left_out.not_up, 2);
     // With no magnitude limit, only the altitude decides.
-    t = tonight(comets, ams, n, TonightOptions{99, 10, {}});
+    t = tonight_table(comets, ams, n, TonightOptions{99, 10, {}});
     EXPECT_EQ(t.left_out.fainter, 0);
     EXPECT_EQ(static_cast<int>(t.rows.size()) + t.left_out.not_up, 3);
     // The order is brightest first.
@@ -153,13 +155,13 @@ TEST(Tonight, LeftOutCountsEachComet) {
     // No dark time: every comet is left out for it.
     const Night day = night_of_date(ams, jd_of(2020, 6, 21), kAstronomicalTwilight);
     ASSERT_EQ(static_cast<int>(day.darkness), static_cast<int>(Darkness::PolarDay));
-    t = tonight(comets, ams, day, TonightOptions{});
+    t = tonight_table(comets, ams, day, TonightOptions{});
     EXPECT_TRUE(t.rows.empty());
     EXPECT_EQ(t.left_out.no_dark, 3);
     // Elements that overflow the chain are counted, not listed.
     ORBITELREC absurd = kNeowise;
     absurd.PERIDIST = absurd.SEMIAXIS = 1e300;
-    t = tonight({absurd}, ams, n, TonightOptions{99, 10, {}});
+    t = tonight_table({absurd}, ams, n, TonightOptions{99, 10, {}});
     EXPECT_EQ(t.left_out.no_position, 1);
 }
 
@@ -201,7 +203,7 @@ TEST(Tonight, EachCometAloneGivesItsRowOrReason) {
     const Night n = night_of_date(ams, jd_of(2020, 7, 18), kCivilTwilight);
     const TonightOptions opt{12, 10, {}};
     const NightSamples ns = night_samples(ams, n, opt, jd_of(2020, 7, 1));
-    const TonightTable all = tonight(comets, ams, n, opt, jd_of(2020, 7, 1));
+    const TonightTable all = tonight_table(comets, ams, n, opt, jd_of(2020, 7, 1));
     TonightTable alone, reversed;
     for (const ORBITELREC &el : comets) add_to_table(&alone, tonight_comet(el, ns));
     for (auto it = comets.rbegin(); it != comets.rend(); ++it)

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "table_format.h"
+
 namespace tavrolin::cli {
 
 // Exit statuses of every subcommand.
@@ -37,7 +39,7 @@ struct SiteOption {
 };
 
 // The output formats of the tables.
-enum class Format { text, csv, json };
+using Format = app::TableFormat;
 
 // "LAT,LON[,HEIGHT]" in decimal degrees and metres, e.g. "52.37,4.89" or "-35.3,149.1,600";
 // blanks and tabs around each number are taken ("52.37, 4.89").

@@ -140,24 +140,17 @@ struct CometNight {
 // The night of one comet. Pure: reads only its arguments.
 //   el       the comet's element record
 //   samples  the night's samples (night_samples)
-CometNight tonight_comet(const ORBITELREC &el, const NightSamples &samples);
-
-// The table for a night: tonight_comet for each comet, the reasons counted, the rows sorted.
-//   comets    the element records
-//   site      the site
-//   night     the night (night_of_date or night_at, same site)
-//   options   the limits
-//   epoch_jd  the elements' epoch (UTC Julian date), when the element file names one
 // Notes:
-// 1. Each comet is sampled every 10 minutes through the dark time, its crossings of min_alt
+// 1. The comet is sampled every 10 minutes through the dark time, its crossings of min_alt
 //    found by bisection and its highest point by golden section, both to 2 seconds.
 // 2. The precession-nutation and the Earth's velocity are those of the middle of the dark
 //    time (within 0.2" of the instant's own through the night).
 // 3. With a horizon, the comet is up where its apparent altitude is at least min_alt_deg and
 //    above the horizon at its azimuth; the best time is then its highest point within the
 //    up window.
-TonightTable tonight(const std::vector<ORBITELREC> &comets, const Site &site, const Night &night,
-                     const TonightOptions &options, std::optional<double> epoch_jd = std::nullopt);
+// 4. The night's table of many comets is app::tonight_table (tonight_case.h), which calls this
+//    for each on worker threads.
+CometNight tonight_comet(const ORBITELREC &el, const NightSamples &samples);
 
 // Adds one comet's outcome to a table: its row, or one to the count of its reason. The rows
 // are left in the order added; sort_rows puts them brightest first.

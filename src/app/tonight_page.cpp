@@ -1,42 +1,33 @@
-// tavrolin tonight --html: the night's table with each comet's finder chart and light curve.
-#include "TONIGHTPAGE.h"
+#include "tonight_page.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
-#include "COMMON.h"
 #include "DATAPATH.h"
 #include "EPOCHNOTE.h"
 #include "FORMAT.h"
 #include "NIGHTPAGE.h"
 #include "SKYDATA.h"
 #include "TONIGHTOUT.h"
+#include "element_source.h"
 
-namespace tavrolin::cli {
+namespace tavrolin::app {
 
-namespace {
-// The days a listed comet's chart and light curve cover, from the night's date.
-constexpr double PAGE_DAYS = 30;
-}  // namespace
-
-int write_tonight_page(const std::string &path, const sky::TonightTable &table,
-                       const std::vector<ORBITELREC> &comets, std::optional<double> epoch_jd,
-                       bool local, const std::string &elements_label) {
-    const char *sub = "tonight";
+bool night_page(const sky::TonightTable &table, const std::vector<ORBITELREC> &comets,
+                std::optional<double> epoch_jd, bool local, const std::string &elements_label,
+                std::string *text, std::string *note, std::string *error) {
     // The table's note covers the night; the pictures' dates reach further.
+    note->clear();
     if (epoch_jd && !io::epoch_warning(*epoch_jd, table.night.window_start, table.night.window_end,
                                        elements_label))
-        if (const auto note = io::epoch_warning(*epoch_jd, table.night.date_jd,
-                                                table.night.date_jd + PAGE_DAYS, elements_label))
-            std::fprintf(stderr, "%s\n", note->c_str());
+        if (const auto n = io::epoch_warning(*epoch_jd, table.night.date_jd,
+                                             table.night.date_jd + kPageDays, elements_label))
+            *note = *n;
     SkyData data;
-    std::string error;
     if (!load_sky_data(io::find_data_file("STARS.BIN"), io::find_data_file("CONSTELL.DAT"),
-                       io::find_data_file("DEEPSKY.DAT"), &data, &error))
-        return failure(sub, data_file_message(error));
+                       io::find_data_file("DEEPSKY.DAT"), &data, error)) {
+        *error = data_file_message(*error);
+        return false;
+    }
     const ChartSky sky = chart_sky(data);
 
     const out::TonightCells cells = out::tonight_cells(table, local);
@@ -64,7 +55,7 @@ int write_tonight_page(const std::string &path, const sky::TonightTable &table,
         for (const ORBITELREC &el : comets)
             if (v.desig == el.DESIG) {
                 pictures.push_back(night_pictures(el, epoch_jd.value_or(0), table.night.date_jd,
-                                                  table.night.date_jd + PAGE_DAYS, sky, false, k));
+                                                  table.night.date_jd + kPageDays, sky, false, k));
                 break;
             }
     }
@@ -78,14 +69,8 @@ int write_tonight_page(const std::string &path, const sky::TonightTable &table,
 
     std::ostringstream page;
     write_night_page(page, heading.substr(0, eol), subtitle, page_table, pictures, false);
-    const std::string text = page.str();
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return failure(sub, path + ": " + std::strerror(errno));
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const int err = errno;
-    if (std::fclose(f) != 0 || !written)
-        return failure(sub, path + ": " + std::strerror(written ? errno : err));
-    return STATUS_OK;
+    *text = page.str();
+    return true;
 }
 
-}  // namespace tavrolin::cli
+}  // namespace tavrolin::app

@@ -12,6 +12,7 @@
 #include "NIGHT.h"
 #include "TONIGHT.h"
 #include "season_case.h"
+#include "tonight_case.h"
 
 using namespace tavrolin;
 
@@ -83,7 +84,7 @@ TEST(SeasonCase, EachNightIsTonightsRow) {
         for (std::size_t k = 0; k < t.nights.size(); k += 7) {
             const std::string what = std::string(c.desig) + " night " + std::to_string(k);
             const sky::Night n = sky::night_of_date(c.site, from + static_cast<double>(k), c.limit);
-            const sky::TonightTable tt = sky::tonight({el}, c.site, n, opt, src.epoch_jd);
+            const sky::TonightTable tt = app::tonight_table({el}, c.site, n, opt, src.epoch_jd);
             const sky::SeasonNight &s = t.nights[k];
             EXPECT_EQ(s.night.dark_start, n.dark_start) << what;
             EXPECT_EQ(s.night.dark_end, n.dark_end) << what;

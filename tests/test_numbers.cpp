@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 #include <string>
 
@@ -189,7 +190,7 @@ TEST(Numbers, Quoted) {
 // it leaves undefined become U+FFFD.
 TEST(Utf8, Cp1252AgainstIconv) {
     iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
-    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    ASSERT_NE(reinterpret_cast<intptr_t>(cd), -1);
     int undefined = 0;
     for (int b = 0x80; b <= 0xFF; ++b) {
         char in[1] = {static_cast<char>(b)};

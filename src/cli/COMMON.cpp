@@ -2,6 +2,7 @@
 
 #include <erfa.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -39,32 +40,28 @@ std::string Lower(std::string s) {
 }  // namespace
 
 bool parse_site(const std::string &text, SiteOption *site, std::string *error) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        std::string field = text.substr(start, comma == std::string::npos ? comma : comma - start);
-        // Blanks around a number are taken ("52.37, 4.89"), as people write lists.
-        const size_t first = field.find_first_not_of(" \t");
-        field = first == std::string::npos
-                    ? ""
-                    : field.substr(first, field.find_last_not_of(" \t") - first + 1);
-        fields.push_back(field);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
     const char *form =
         "; write it as LAT,LON[,HEIGHT] in decimal degrees (north and east "
         "positive) and metres, e.g. 52.37,4.89 or -35.3,149.1,600";
-    if (fields.size() < 2 || fields.size() > 3) {
+    const size_t commas = static_cast<size_t>(std::count(text.begin(), text.end(), ','));
+    if (commas < 1 || commas > 2) {
         *error = "site " + io::quoted(text) + " is not LAT,LON[,HEIGHT]" + form;
         return false;
     }
     double v[3] = {0, 0, 0};
     static const char *const names[3] = {"latitude", "longitude", "height"};
-    for (size_t k = 0; k < fields.size(); ++k) {
+    size_t start = 0;
+    for (size_t k = 0; k <= commas; ++k) {
+        const size_t comma = k < commas ? text.find(',', start) : text.size();
+        std::string field = text.substr(start, comma - start);
+        start = comma + 1;
+        // Blanks around a number are taken ("52.37, 4.89"), as people write lists.
+        const size_t first = field.find_first_not_of(" \t");
+        field = first == std::string::npos
+                    ? ""
+                    : field.substr(first, field.find_last_not_of(" \t") - first + 1);
         std::string why;
-        if (!io::read_real(fields[k], &v[k], &why)) {
+        if (!io::read_real(field, &v[k], &why)) {
             *error = "site " + io::quoted(text) + ": the " + names[k] + " " + why + form;
             return false;
         }
@@ -216,7 +213,8 @@ namespace {
 
 // A validator over one of io's readers: the text is replaced by the value written in full
 // (%.17g), so that CLI11's own conversion gives back exactly the value the reader took.
-CLI::Validator Reader(std::function<bool(const std::string &, double *, std::string *)> read) {
+CLI::Validator Reader(
+    const std::function<bool(const std::string &, double *, std::string *)> &read) {
     return CLI::Validator(
         [read](std::string &text) -> std::string {
             double v = 0;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -174,6 +175,15 @@ int tavrolin::cli::run(int argc, char **argv) {
 
 #ifndef TAVROLIN_NO_MAIN
 int main(int argc, char **argv) {
-    return tavrolin::cli::run(argc, argv);
+    // Nothing is meant to throw this far; should something, it ends with a message and
+    // status 1 rather than an abort.
+    try {
+        return tavrolin::cli::run(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "tavrolin: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "tavrolin: an unexpected error\n");
+    }
+    return tavrolin::cli::STATUS_FAILURE;
 }
 #endif

@@ -177,21 +177,24 @@ ChartOutcome make_chart(const ChartRequest &r) {
     return out;
 }
 
-PageComet night_page_pictures(const ORBITELREC &el, std::optional<double> epoch_jd,
-                              const NightWatch &nw, double night_jd, const ChartSky &sky, bool dark,
-                              size_t index) {
+namespace {
+
+Watch watch_of(const NightWatch &nw) {
+    Watch w;
+    w.site.lat_deg = nw.lat_deg, w.site.lon_deg = nw.lon_deg;
+    w.site.height_m = nw.height_m;
+    w.min_alt_deg = nw.min_alt_deg, w.twilight_deg = nw.twilight_deg;
+    return w;
+}
+
+PageComet pictures_of(const ORBITELREC &el, std::optional<double> epoch_jd, const Watch &watch,
+                      const NightChart &night, const ChartSky &sky, bool dark, size_t index) {
     PageComet out;
     const ChartComet comet = chart_comet(el, epoch_jd ? *epoch_jd : 0);
     out.heading =
         comet.desig +
         (comet.name.empty() || comet.name == comet.desig ? std::string() : " (" + comet.name + ")");
-    Watch watch;
-    watch.site.lat_deg = nw.lat_deg, watch.site.lon_deg = nw.lon_deg;
-    watch.site.height_m = nw.height_m;
-    watch.min_alt_deg = nw.min_alt_deg, watch.twilight_deg = nw.twilight_deg;
-
     // The night.
-    const NightChart night = night_chart(el, watch, night_jd, epoch_jd);
     ChartTrack nt = chart_track(el, night.from_jd, night.to_jd, 1.0 / 24);
     if (nt.missing == 0 && !nt.marks.empty()) {
         mark_not_up(el, watch, &nt.marks);
@@ -209,7 +212,6 @@ PageComet night_page_pictures(const ORBITELREC &el, std::optional<double> epoch_
     } else {
         out.night_note = "No night chart: the elements give no position that night.";
     }
-
     // The 30 days from the night's date.
     const double day0 = night.night.date_jd;
     ChartTrack track = chart_track(el, day0, day0 + 30, 1);
@@ -225,6 +227,25 @@ PageComet night_page_pictures(const ORBITELREC &el, std::optional<double> epoch_
     out.light_curve_svg =
         draw_light_curve(comet, track.line, dark, true, night.night.dark_start, "this night");
     return out;
+}
+
+}  // namespace
+
+PageComet night_page_pictures(const ORBITELREC &el, std::optional<double> epoch_jd,
+                              const NightWatch &nw, double night_jd, const ChartSky &sky, bool dark,
+                              size_t index) {
+    const Watch watch = watch_of(nw);
+    return pictures_of(el, epoch_jd, watch, night_chart(el, watch, night_jd, epoch_jd), sky, dark,
+                       index);
+}
+
+PageComet night_page_pictures(const ORBITELREC &el, std::optional<double> epoch_jd,
+                              const NightWatch &nw, const sky::Night &night,
+                              const sky::Visibility &row, const ChartSky &sky, bool dark,
+                              size_t index) {
+    const Watch watch = watch_of(nw);
+    return pictures_of(el, epoch_jd, watch, night_chart_of(night, &row, el, watch), sky, dark,
+                       index);
 }
 
 }  // namespace tavrolin::app

@@ -36,11 +36,11 @@ std::string watch_reason(const Watch &w) {
     return "below " + degrees(w.min_alt_deg) + " in a dark sky at " + site_text(w.site);
 }
 
-NightChart night_chart(const ORBITELREC &el, const Watch &w, double date_jd,
-                       std::optional<double> epoch_jd) {
+NightChart night_chart_of(const sky::Night &night, const sky::Visibility *row, const ORBITELREC &el,
+                          const Watch &w) {
     NightChart nc;
-    nc.night = sky::night_of_date(w.site, date_jd, w.twilight_deg);
-    const double a = nc.night.dark_start, b = nc.night.dark_end;
+    nc.night = night;
+    const double a = night.dark_start, b = night.dark_end;
     // Whole UT hours: Julian dates begin at noon, so an hour is a 24th past a half day.
     const double first = std::ceil((a + 0.5) * 24 - 1e-9) / 24 - 0.5;
     const double last = std::floor((b + 0.5) * 24 + 1e-9) / 24 - 0.5;
@@ -49,22 +49,27 @@ NightChart night_chart(const ORBITELREC &el, const Watch &w, double date_jd,
     } else {
         nc.from_jd = a, nc.to_jd = std::max(a, b);
     }
-    const sky::NightSamples samples = sky::night_samples(w.site, nc.night, options(w), epoch_jd);
-    const sky::CometNight cn = sky::tonight_comet(el, samples);
     std::string up = "not " + degrees(w.min_alt_deg) + " up in the dark time";
-    if (cn.why == sky::LeftOutReason::Listed) {
-        nc.best = comet_at(el, cn.row.best_jd);
-        nc.best_label =
-            "best " + out::hhmm_utc(cn.row.best_jd) + " UT, " + degrees(cn.row.best_alt);
-        up = "up " + degrees(w.min_alt_deg) + " or more " + out::hhmm_utc(cn.row.up_from_jd) +
-             " to " + out::hhmm_utc(cn.row.up_to_jd) + " UT, " + nc.best_label;
+    if (row != nullptr) {
+        nc.best = comet_at(el, row->best_jd);
+        nc.best_label = "best " + out::hhmm_utc(row->best_jd) + " UT, " + degrees(row->best_alt);
+        up = "up " + degrees(w.min_alt_deg) + " or more " + out::hhmm_utc(row->up_from_jd) +
+             " to " + out::hhmm_utc(row->up_to_jd) + " UT, " + nc.best_label;
     }
-    nc.caption = "Night of " + day_month(nc.night.date_jd, true) + " at " + site_text(w.site) +
+    nc.caption = "Night of " + day_month(night.date_jd, true) + " at " + site_text(w.site) +
                  ": dark (Sun below " + degrees(w.twilight_deg) + ") " +
-                 out::hhmm_utc(nc.night.dark_start) + " to " + out::hhmm_utc(nc.night.dark_end) +
+                 out::hhmm_utc(night.dark_start) + " to " + out::hhmm_utc(night.dark_end) +
                  " UT \xC2\xB7 " + up;
-    if (nc.night.darkness != sky::Darkness::Dark) nc.caption += " \xC2\xB7 no full dark time";
+    if (night.darkness != sky::Darkness::Dark) nc.caption += " \xC2\xB7 no full dark time";
     return nc;
+}
+
+NightChart night_chart(const ORBITELREC &el, const Watch &w, double date_jd,
+                       std::optional<double> epoch_jd) {
+    const sky::Night night = sky::night_of_date(w.site, date_jd, w.twilight_deg);
+    const sky::NightSamples samples = sky::night_samples(w.site, night, options(w), epoch_jd);
+    const sky::CometNight cn = sky::tonight_comet(el, samples);
+    return night_chart_of(night, cn.why == sky::LeftOutReason::Listed ? &cn.row : nullptr, el, w);
 }
 
 void mark_not_up(const ORBITELREC &el, const Watch &w, std::vector<TrackPoint> *pts) {

@@ -9,6 +9,7 @@
 #include "NIGHT.h"
 #include "OBSERVER.h"
 #include "RECORDS.h"
+#include "TONIGHT.h"
 #include "TRACK.h"
 
 namespace tavrolin::app {
@@ -42,6 +43,11 @@ struct NightChart {
 // same night and best time as tonight computes them (sky::night_of_date, sky::tonight_comet).
 NightChart night_chart(const ORBITELREC &el, const Watch &watch, double date_jd,
                        std::optional<double> epoch_jd);
+
+// The same from a night and a comet's row that tonight's table already computed (row null:
+// the comet is not up that night), so the page shows the table's own dark time and best time.
+NightChart night_chart_of(const sky::Night &night, const sky::Visibility *row, const ORBITELREC &el,
+                          const Watch &watch);
 
 // Flags each point hidden when the comet is below min_alt_deg at its instant or the Sun above
 // the twilight limit (a night chart's points).

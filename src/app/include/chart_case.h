@@ -8,6 +8,7 @@
 
 #include "FINDERCHART.h"
 #include "NIGHTPAGE.h"
+#include "TONIGHT.h"
 #include "element_source.h"
 
 namespace tavrolin::app {
@@ -93,5 +94,11 @@ struct NightWatch {
 PageComet night_page_pictures(const ORBITELREC &el, std::optional<double> epoch_jd,
                               const NightWatch &watch, double night_jd, const ChartSky &sky,
                               bool dark, size_t index);
+// The same for a night and the comet's row of tonight's table (one computation: the table's
+// dark time and best time are the pictures').
+PageComet night_page_pictures(const ORBITELREC &el, std::optional<double> epoch_jd,
+                              const NightWatch &watch, const sky::Night &night,
+                              const sky::Visibility &row, const ChartSky &sky, bool dark,
+                              size_t index);
 
 }  // namespace tavrolin::app

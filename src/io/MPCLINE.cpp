@@ -253,6 +253,8 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
     const size_t point = daytext.find('.');
     std::string whole = daytext.substr(0, point);
     const std::string fraction = point == std::string::npos ? "" : daytext.substr(point + 1);
+    // Two digits of the day: "026." is day 26, not 02.6 once joined to the month.
+    while (whole.size() > 2 && whole[0] == '0') whole.erase(0, 1);
     if (whole.size() < 2) whole.insert(0, 2 - whole.size(), '0');
     char head[32];
     std::snprintf(head, sizeof head, "%ld.%02ld", year, month);

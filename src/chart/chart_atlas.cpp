@@ -36,6 +36,40 @@ bool path_near(const Field &f, const chart::SkyPath &path, double reach_deg) {
     return false;
 }
 
+// The ring cut to the box (Sutherland and Hodgman, one edge at a time). For every point of the
+// box, lying inside the cut ring is lying inside the ring, so rings filled even-odd fill the
+// box as before; what lies outside the frame's clip is not written.
+std::vector<Point> clip_to_box(const std::vector<Point> &ring, const Box &b) {
+    std::vector<Point> pts = ring;
+    for (int edge = 0; edge < 4 && !pts.empty(); ++edge) {
+        auto inside = [&](Point p) {
+            return edge == 0   ? p.x >= b.x0
+                   : edge == 1 ? p.x <= b.x1
+                   : edge == 2 ? p.y >= b.y0
+                               : p.y <= b.y1;
+        };
+        auto cross = [&](Point p, Point q) {
+            const double t = edge == 0   ? (b.x0 - p.x) / (q.x - p.x)
+                             : edge == 1 ? (b.x1 - p.x) / (q.x - p.x)
+                             : edge == 2 ? (b.y0 - p.y) / (q.y - p.y)
+                                         : (b.y1 - p.y) / (q.y - p.y);
+            return Point{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+        };
+        std::vector<Point> out;
+        for (size_t k = 0; k < pts.size(); ++k) {
+            const Point p = pts[k], q = pts[(k + 1) % pts.size()];
+            if (inside(q)) {
+                if (!inside(p)) out.push_back(cross(p, q));
+                out.push_back(q);
+            } else if (inside(p)) {
+                out.push_back(cross(p, q));
+            }
+        }
+        pts = out;
+    }
+    return pts;
+}
+
 }  // namespace
 
 void draw_milky_way(Scene &scene, const Field &f, const chart::MilkyWay &mw, const Palette &c) {
@@ -53,6 +87,10 @@ void draw_milky_way(Scene &scene, const Field &f, const chart::MilkyWay &mw, con
                 whole = project(f.proj, ring.ra_deg[k], ring.dec_deg[k], &p);
                 pts.push_back(p);
             }
+            // Cut a little outside the frame, so no edge of the cut shows.
+            const Box around = {FRAME_X - 4, FRAME_Y - 4, FRAME_X + FRAME_SIZE + 4,
+                                FRAME_Y + FRAME_SIZE + 4};
+            if (whole && pts.size() > 2) pts = clip_to_box(pts, around);
             if (whole && pts.size() > 2) rings.push_back(pts);
         }
         if (!rings.empty())

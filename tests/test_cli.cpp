@@ -13,6 +13,8 @@
 
 #include "COMMON.h"
 #include "DATAPATH.h"
+#include "FORMAT.h"
+#include "element_source.h"
 
 using namespace tavrolin::cli;
 
@@ -126,7 +128,7 @@ TEST(Cli, IsoMinute) {
         {2461406.5 - 0.2 / 1440, "2027-01-01T00:00Z"},
         {2451545.0, "2000-01-01T12:00Z"},
     };
-    for (const Case &c : cases) EXPECT_EQ(iso_minute(c.jd), c.text) << c.jd;
+    for (const Case &c : cases) EXPECT_EQ(tavrolin::out::iso_utc_minute(c.jd), c.text) << c.jd;
 }
 
 TEST(Cli, SelectComet) {
@@ -135,20 +137,36 @@ TEST(Cli, SelectComet) {
                                                                      {"C2025B2", "PANSTARRS"},
                                                                      {"ATLAS", "Tsuchinshan"},
                                                                      {"C2024G3", "ATLAS"}};
+    tavrolin::app::ElementSource src;
+    src.path = "COMET.DAT";
+    for (const auto &[desig, name] : comets) {
+        tavrolin::io::CometRecord r;
+        std::snprintf(r.el.DESIG, sizeof r.el.DESIG, "%s", desig.c_str());
+        std::snprintf(r.el.NAME, sizeof r.el.NAME, "%s", name.c_str());
+        src.usable.push_back(src.file.comets.size());
+        src.file.comets.push_back(r);
+    }
+    using tavrolin::app::Status;
     struct Case {
         const char *desig;
-        int index;
+        Status status;
+        size_t index;
         const char *inmessage;
     };
     const Case cases[] = {
-        {"12p", 1, ""},           {"pons-brooks", 1, ""}, {"PANSTARRS", -2, "C2025A1, C2025B2"},
-        {"atlas", 3, ""},  // a designation that matches exactly wins over a name
-        {"Halley", -1, "Halley"},
+        {"12p", Status::ok, 1, ""},
+        {"pons-brooks", Status::ok, 1, ""},
+        {"PANSTARRS", Status::usage, 0, "C2025A1, C2025B2"},
+        {"atlas", Status::ok, 3, ""},  // a designation that matches exactly wins over a name
+        {"Halley", Status::usage, 0, "Halley"},
     };
     for (const Case &c : cases) {
-        std::string err;
-        EXPECT_EQ(select_comet(comets, c.desig, &err), c.index) << c.desig;
-        EXPECT_NE(err.find(c.inmessage), std::string::npos) << c.desig << ": " << err;
+        const tavrolin::app::Selection sel = tavrolin::app::select_comet(src, c.desig);
+        EXPECT_EQ(sel.status, c.status) << c.desig;
+        if (c.status == Status::ok) {
+            EXPECT_EQ(sel.index, c.index) << c.desig;
+        }
+        EXPECT_NE(sel.error.find(c.inmessage), std::string::npos) << c.desig << ": " << sel.error;
     }
 }
 

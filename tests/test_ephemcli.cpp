@@ -346,12 +346,10 @@ TEST(EphemCli, OutputFile) {
     const RunResult bad = dir.RUNARGS("ephem 24P -o no/such/folder/t.csv", "");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out, "");
-    EXPECT_EQ(bad.err, "tavrolin ephem: no/such/folder/t.csv: No such file or directory\n");
+    EXPECT_EQ(bad.err, "tavrolin ephem: -o no/such/folder/t.csv: No such file or directory\n");
     const RunResult full = dir.RUNARGS("ephem 24P -o /dev/full", "");
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err,
-              "tavrolin ephem: /dev/full: the table could not be written: No space left on "
-              "device\n");
+    EXPECT_EQ(full.err, "tavrolin ephem: cannot write /dev/full: No space left on device\n");
 }
 
 TEST(EphemCli, Errors) {
@@ -391,7 +389,8 @@ TEST(EphemCli, Errors) {
         {"ephem 24P --to ''", 2, nullptr},
         {"ephem", 2, nullptr},
         {"ephem 24P --elements missing.dat", 1,
-         "tavrolin ephem: missing.dat: No such file or directory (looked for in the current "
+         "tavrolin ephem: cannot read missing.dat: No such file or directory (looked for in the "
+         "current "
          "folder; "
          "TAVROLIN_DATA is not set)\n"},
         // The table must not overwrite the elements it comes from.

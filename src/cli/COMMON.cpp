@@ -10,10 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
-#include <filesystem>
 #include <system_error>
 
-#include "DATAPATH.h"
 #include "numbers.h"
 
 namespace tavrolin::cli {
@@ -170,45 +168,6 @@ double now_jd_utc() {
     return 2440587.5 + seconds / 86400.0;
 }
 
-std::string iso_minute(double jd_utc) {
-    // Whole minutes from a Julian date's 0h; the half minute rounds up.
-    const double jd0 = std::floor(jd_utc - 0.5) + 0.5;
-    long minutes = std::lround((jd_utc - jd0) * 1440.0);
-    double day0 = jd0;
-    if (minutes >= 1440) {
-        minutes -= 1440;
-        day0 += 1;
-    }
-    int y, m, d;
-    double fd;
-    eraJd2cal(day0, 0.0, &y, &m, &d, &fd);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02ld:%02ldZ", y, m, d, minutes / 60,
-                  minutes % 60);
-    return buf;
-}
-
-int select_comet(const std::vector<std::pair<std::string, std::string>> &comets,
-                 const std::string &desig, std::string *error) {
-    const std::string want = Lower(desig);
-    for (size_t k = 0; k < comets.size(); ++k)
-        if (Lower(comets[k].first) == want) return static_cast<int>(k);
-    std::vector<size_t> named;
-    for (size_t k = 0; k < comets.size(); ++k)
-        if (Lower(comets[k].second) == want) named.push_back(k);
-    if (named.size() == 1) return static_cast<int>(named[0]);
-    if (named.empty()) {
-        *error = "no comet " + io::quoted(desig) +
-                 " in the element file (neither a designation nor a name)";
-        return -1;
-    }
-    std::string list;
-    for (size_t k : named) list += (list.empty() ? "" : ", ") + comets[k].first;
-    *error =
-        "several comets are named " + io::quoted(desig) + ": " + list + "; give the designation";
-    return -2;
-}
-
 namespace {
 
 // A validator over one of io's readers: the text is replaced by the value written in full
@@ -323,34 +282,6 @@ void add_format_option(CLI::App *app, Format *format) {
     app->add_option("--format", *format, "output format: text, csv or json (default text)")
         ->transform(names)
         ->type_name("text|csv|json");
-}
-
-std::string elements_path(const std::string &option) {
-    if (option.find('/') != std::string::npos) return option;
-    return io::find_data_file(option);
-}
-
-// True when the two names lead to one file: both exist and are the same file (device and
-// inode, so a link or another spelling counts), or their paths agree once made absolute with
-// the links of the folders that exist followed.
-bool same_file(const std::string &a, const std::string &b) {
-    namespace fs = std::filesystem;
-    std::error_code ea, eb;
-    if (fs::exists(a, ea) && fs::exists(b, eb)) {
-        std::error_code e;
-        const bool same = fs::equivalent(a, b, e);
-        if (!e) return same;
-    }
-    ea.clear(), eb.clear();
-    const fs::path pa = fs::weakly_canonical(fs::absolute(a, ea), ea);
-    const fs::path pb = fs::weakly_canonical(fs::absolute(b, eb), eb);
-    if (ea || eb) return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
-    return pa.lexically_normal() == pb.lexically_normal();
-}
-
-std::string data_file_message(const std::string &message) {
-    if (message.find(std::strerror(ENOENT)) == std::string::npos) return message;
-    return message + " (looked for in " + io::data_search_places() + ")";
 }
 
 int usage_error(const std::string &sub, const std::string &message) {

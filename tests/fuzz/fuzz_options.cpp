@@ -12,6 +12,7 @@
 
 #include "COMMON.h"
 #include "EPHEM.h"
+#include "FORMAT.h"
 #include "element_source.h"
 #include "fuzzcommon.h"
 #include "numbers.h"
@@ -64,7 +65,7 @@ void DATE(const std::string &text) {
     if (!tavrolin::cli::parse_date(text, &jd, &has_time, &why)) return ONELINE(why);
     // 1583 January 1 to the end of 9999.
     fuzz::CHECK(jd >= 2298883.5 && jd < tavrolin::cli::kYear10000Jd);
-    const std::string back = tavrolin::cli::iso_minute(jd);  // "2026-12-23T18:42Z"
+    const std::string back = tavrolin::out::iso_utc_minute(jd);  // "2026-12-23T18:42Z"
     double again = 0;
     fuzz::CHECK(tavrolin::cli::parse_date(back, &again, nullptr, &why));
     fuzz::CHECK(std::fabs(again - jd) < 1e-9);

@@ -68,20 +68,6 @@ constexpr double kYear10000Jd = 5373484.5;
 // The current instant as a UTC Julian date, from the system clock.
 double now_jd_utc();
 
-// The calendar date and time of a UTC Julian date, rounded to the nearest minute, as ISO 8601
-// "2026-12-23T18:42Z".
-std::string iso_minute(double jd_utc);
-
-// Which comet of a list a user means by DESIG.
-//   comets  (designation, name) of each comet, in file order
-//   desig   what the user typed
-// Returns the index of the comet. A designation equal to desig, without regard to case, wins;
-// otherwise a name equal to it without regard to case. Returns -1 with a one-line message in
-// *error when nothing matches, and -2 when several comets match (the message lists their
-// designations); the caller turns -2 into a usage error.
-int select_comet(const std::vector<std::pair<std::string, std::string>> &comets,
-                 const std::string &desig, std::string *error);
-
 // A check for options whose value is a text: an empty one (as --date '' gives) is refused,
 // not taken as the option left out.
 CLI::Validator not_empty();
@@ -105,20 +91,6 @@ CLI::Validator twilight_limit();
 void add_elements_option(CLI::App *app, std::string *path);  // --elements FILE (COMET.DAT)
 void add_site_option(CLI::App *app, std::string *site);      // --site LAT,LON[,HEIGHT]
 void add_format_option(CLI::App *app, Format *format);       // --format text|csv|json
-
-// The element file's path to open: the value of --elements as given when it names a folder
-// or a path with a '/', else found by find_data_file (the data search path, DATAPATH.h).
-std::string elements_path(const std::string &option);
-
-// True when the two names lead to one file: both exist and are the same file (device and
-// inode, so a link or another spelling counts), or their paths agree once made absolute with
-// the links of the folders that exist followed. Reads: the file system (no file is opened).
-bool same_file(const std::string &a, const std::string &b);
-
-// A message about a shipped data file that could not be read, with the places it was looked
-// for when the file was not found ("No such file or directory" in the message): every place
-// of the data search path (data_search_places, DATAPATH.h).
-std::string data_file_message(const std::string &message);
 
 // Writes "tavrolin SUB: message" as one line on standard error and returns STATUS_USAGE or
 // STATUS_FAILURE.

@@ -95,6 +95,13 @@ TonightOutcome tonight(const TonightRequest &r) {
     if (!r.html.empty() && (r.html == "-" || !target_ok(r.html, "--html", inputs, &status, &error)))
         return stop(out, r.html == "-" ? Status::usage : status,
                     r.html == "-" ? "--html names a file, not standard output" : error);
+    if (!r.pdf.empty() && ((!is_standard_output(r.output) && same_file(r.output, r.pdf)) ||
+                           (!r.html.empty() && same_file(r.html, r.pdf))))
+        return stop(out, Status::usage,
+                    "--pdf names the same file as another output (" + r.pdf + ")");
+    if (!r.pdf.empty() && (r.pdf == "-" || !target_ok(r.pdf, "--pdf", inputs, &status, &error)))
+        return stop(out, r.pdf == "-" ? Status::usage : status,
+                    r.pdf == "-" ? "--pdf names a file, not standard output" : error);
 
     const ElementSource src = read_elements(r.elements);
     out.notes = src.notes;
@@ -117,6 +124,13 @@ TonightOutcome tonight(const TonightRequest &r) {
             return stop(out, Status::failure, error);
         if (!note.empty()) out.notes.push_back(note);
         if (!write_whole(r.html, page, &reason)) return stop(out, Status::failure, reason);
+    }
+    if (!r.pdf.empty()) {
+        std::string plan, note;
+        if (!night_plan(out.table, comets, src.epoch_jd, r.local, src.given, &plan, &note, &error))
+            return stop(out, Status::failure, error);
+        if (!note.empty() && r.html.empty()) out.notes.push_back(note);
+        if (!write_whole(r.pdf, plan, &reason)) return stop(out, Status::failure, reason);
     }
     if (src.refused() > 0)
         return stop(out, Status::failure, src.refused_line() + "; the table holds the others");

@@ -12,8 +12,9 @@
 namespace tavrolin::app {
 
 // The page's text: the table's heading and rows (a click on a column heading sorts them), then
-// for each listed comet its finder chart for the coming kPageDays days (a mark a day from the
-// night's date) and its light curve, inline.
+// for each listed comet the chart of the night (hourly marks over the dark time, the best time
+// of the table ringed) beside its finder chart for the coming kPageDays days (a mark a day from
+// the night's date, the nights it is not up drawn apart), and its light curve, inline.
 //   table     the night's table
 //   comets    the element records the table was made from (a row's comet is found by its
 //             designation)
@@ -25,10 +26,17 @@ namespace tavrolin::app {
 //             but the night itself does not (so the table gave no note); empty otherwise
 //   error     when false is returned: a data file that could not be read, with the places it
 //             was looked for
-// Reads STARS.BIN, CONSTELL.DAT and DEEPSKY.DAT (found as every data file is).
+// Reads the chart data files (find_sky_files).
 bool night_page(const sky::TonightTable &table, const std::vector<ORBITELREC> &comets,
                 std::optional<double> epoch_jd, bool local, const std::string &elements_label,
                 std::string *text, std::string *note, std::string *error);
+
+// The printable plan of the night as PDF bytes (A4): the table on the first page with the
+// heading's lines and the notes on the elements' age, then a page a listed comet with its night
+// chart, its 30-day chart and its light curve. The arguments as for night_page.
+bool night_plan(const sky::TonightTable &table, const std::vector<ORBITELREC> &comets,
+                std::optional<double> epoch_jd, bool local, const std::string &elements_label,
+                std::string *pdf, std::string *note, std::string *error);
 
 // The days a listed comet's chart and light curve cover, from the night's date.
 constexpr double kPageDays = 30;

@@ -26,6 +26,7 @@ struct TonightArgs {
     bool local = false;
     std::string output;  // -o FILE: the table to a file
     std::string html;    // --html FILE.html: the night's page as well
+    std::string pdf;     // --pdf FILE.pdf: the printable plan as well
 };
 
 int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
@@ -52,6 +53,7 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
     r.local = a.local;
     r.output = a.output;
     r.html = a.html;
+    r.pdf = a.pdf;
     r.threads = global.threads;
     return report(sub, app::tonight(r));
 }
@@ -121,6 +123,11 @@ Command add_tonight(CLI::App &parent, const GlobalOptions &global) {
                     "finder chart for the coming 30 days and its light curve")
         ->check(not_empty())
         ->type_name("FILE.html");
+    app->add_option("--pdf", args->pdf,
+                    "also write a printable plan (A4): the table on the first page, then a page "
+                    "a listed comet with its night chart, 30-day chart and light curve")
+        ->check(not_empty())
+        ->type_name("FILE.pdf");
     return Command{app, [args, &global]() { return run_tonight(*args, global); }};
 }
 

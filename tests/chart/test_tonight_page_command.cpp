@@ -36,7 +36,10 @@ TEST(TonightPage, PageBesideTheTable) {
     EXPECT_EQ(COUNT(page, "<h2>"), 2);
     // Each row's three times carry their instants as sort keys.
     EXPECT_EQ(COUNT(page, " data-key=\"24613"), 6);
-    EXPECT_EQ(COUNT(page, "<svg "), 4);
+    // For each: the night's chart beside the 30-day chart, and the light curve.
+    EXPECT_EQ(COUNT(page, "<svg "), 6);
+    EXPECT_EQ(COUNT(page, "<div class=\"pair\">"), 2);
+    EXPECT_EQ(COUNT(page, "Night of 23 Dec 2026 at 52.37, 4.89: dark"), 2);
     EXPECT_NE(page.find("Comet 161P (Hartley-IRAS) \xC2\xB7 2026-12-23 to 2027-01-22"),
               std::string::npos);
     EXPECT_NE(page.find("<p>Left out: 21 comets: 21 fainter than magnitude 13.0.</p>"),
@@ -46,6 +49,45 @@ TEST(TonightPage, PageBesideTheTable) {
                             "' && xmllint --html --noout night.html 2>lint.txt && "
                             "! grep error lint.txt | grep -v 'HTML parser error : Tag .* invalid'";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << READFILE(s.dir() + "/lint.txt").substr(0, 2000);
+}
+
+// The printable plan: the table on the first page, then a page a listed comet; the target is
+// checked before any work like the others.
+TEST(TonightPage, PdfPlan) {
+    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
+    const Outcome plain = Tavrolin(s, kNight);
+    Outcome r = Tavrolin(s, std::string(kNight) + " --pdf plan.pdf");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, plain.out);
+    const std::string info = "cd '" + s.dir() + "' && pdfinfo plan.pdf >info.txt";
+    ASSERT_EQ(std::system(info.c_str()), 0);
+    const std::string text = READFILE(s.dir() + "/info.txt");
+    EXPECT_NE(text.find("Pages:           3"), std::string::npos) << text;
+    EXPECT_NE(text.find("(A4)"), std::string::npos) << text;
+    const std::string words = "cd '" + s.dir() + "' && pdftotext plan.pdf plan.txt";
+    ASSERT_EQ(std::system(words.c_str()), 0);
+    const std::string plan = READFILE(s.dir() + "/plan.txt");
+    for (const char *want : {"Comets tonight from 52.370", "2P Encke", "161P Hartley-IRAS",
+                             "Night of 23 Dec 2026", "predicted magnitude"})
+        EXPECT_NE(plan.find(want), std::string::npos) << want;
+    // Refused before any work: standard output, the element file, the page's own name.
+    struct Case {
+        const char *args, *err;
+    };
+    const Case cases[] = {
+        {" --pdf -", "tavrolin tonight: --pdf names a file, not standard output\n"},
+        {" --pdf COMET.DAT",
+         "tavrolin tonight: --pdf must not name the element file (COMET.DAT)\n"},
+        {" --html x.pdf --pdf x.pdf",
+         "tavrolin tonight: --pdf names the same file as another output (x.pdf)\n"},
+    };
+    for (const Case &c : cases) {
+        r = Tavrolin(s, std::string(kNight) + c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+    EXPECT_EQ(READFILE(s.dir() + "/COMET.DAT"), SHIPPED("COMET.DAT"));
 }
 
 // The pictures reach 30 days past the night: the note on the elements' age (the shipped

@@ -55,6 +55,7 @@ struct TonightRequest {
     bool local = false;
     std::string output;
     std::string html;
+    std::string pdf;  // when not empty: also the printable plan (tonight_page.h) to this path
     unsigned threads = 0;
 };
 

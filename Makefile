@@ -8,7 +8,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 RUNDIR  ?= $(BUILD)/run
 
-.PHONY: all deps deps-test deps-bench deps-ci build test run install package package-check asan tsan bench fuzz fuzz-ci format format-check clean
+.PHONY: all deps deps-test deps-bench deps-ci build test run install package package-check asan tsan bench fuzz fuzz-ci format format-check tidy clean
 
 all: build
 
@@ -111,8 +111,14 @@ format:
 format-check:
 	clang-format --dry-run -Werror $(SOURCES)
 
+# What CI checks too: clang-tidy with the checks .clang-tidy lists, every diagnostic an error.
+tidy: deps-test
+	cmake -S . -B build-tidy -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-tidy -j $(JOBS)
+	sh tools/tidy.sh build-tidy
+
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz build-package
+	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz build-tidy build-package
 
 # libFuzzer harnesses of the file readers, the dialogue, the MPC line reader, the option
 # readers and the whole command line (run in-process), under AddressSanitizer and

@@ -10,6 +10,7 @@
 #include "JDTOCAL.h"
 #include "OBJPOS.h"
 #include "PHYS.h"
+#include "row_place.h"
 #include "STRCHRTS.h"
 #include "SUNPOSHI.h"
 
@@ -32,20 +33,16 @@ TrackPoint comet_at(const ORBITELREC &el, double jd) {
     TrackPoint p;
     p.jd = jd;
     const double T = JDTOT(jd);
-    double rsun[3], rhelio[3];
+    double rsun[3];
     SUNRECTCO(T, 0, 0.0, rsun);
     ORBITCONREC con;
     CALCORBITCON(&el, OBLIQUITY2000, &con);
-    GEOPOSREC geo;
-    POSRECTCO(T, &el, &con, rhelio);
-    RECTHELIOTOGEO(rhelio, rsun, &geo);
-    POSRECTCO(T - geo.DELTA * LIGHTTIME, &el, &con, rhelio);
-    RECTHELIOTOGEO(rhelio, rsun, &geo);
-    double sum = 0;
-    for (int j = 0; j < 3; ++j) sum = sum + rhelio[j] * rhelio[j];
-    p.r = std::sqrt(sum);
+    astro::RowPlace row;
+    astro::row_place(T, &el, &con, rsun, &row);
+    const GEOPOSREC &geo = row.geo;
+    p.r = row.r;
     p.delta = geo.DELTA;
-    p.mag = COMETMAGNITUDE(geo.DELTA, p.r, el.ABSMAG, el.SLOPE);
+    p.mag = row.mag;
     p.ra_deg = geo.RA * RADTODEG;
     p.dec_deg = geo.DEC * RADTODEG;
     double sun[3];

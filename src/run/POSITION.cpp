@@ -14,6 +14,7 @@
 #include "STRCHRTS.h"
 #include "SUNCACHE.h"
 #include "TAVROLIN.h"
+#include "row_place.h"
 
 namespace {
 // The Julian dates that the rows can reach: from -4712 January 1.0 (Julian), before which the
@@ -71,15 +72,14 @@ void COMETPOSITION() {
     T = JDTOT(JD);
     // The Sun of this date, SUNRECTCO(T, 0, 0.0), computed once for all comets and passes.
     SUNOFROW(I, T, RSUN);
-    POSRECTCO(T, &ORBITEL, &ORBITCON, RHELIO);
-    RECTHELIOTOGEO(RHELIO, RSUN, &SGEO);
-    // One light-time step: the comet where it was when the light left it; the Sun unchanged.
-    POSRECTCO(T - SGEO.DELTA * LIGHTTIME, &ORBITEL, &ORBITCON, RHELIO);
-    RECTHELIOTOGEO(RHELIO, RSUN, &SGEO);
-    double sum = 0;
-    for (J = 0; J < 3; ++J) sum = sum + RHELIO[J] * RHELIO[J];
-    DISTSUN = std::sqrt(sum);
-    MAGNITUDE = COMETMAGNITUDE(SGEO.DELTA, DISTSUN, ORBITEL.ABSMAG, ORBITEL.SLOPE);
+    // The comet where it was when the light left it (one light-time step), its distances and
+    // magnitude: the chain every layer shares.
+    tavrolin::astro::RowPlace place;
+    tavrolin::astro::row_place(T, &ORBITEL, &ORBITCON, RSUN, &place);
+    for (J = 0; J < 3; ++J) RHELIO[J] = place.helio[J];
+    SGEO = place.geo;
+    DISTSUN = place.r;
+    MAGNITUDE = place.mag;
 }
 
 void ROWFIGURES() {

@@ -10,6 +10,7 @@
 #include "HELIOGEO.h"
 #include "OBJPOS.h"
 #include "PHYS.h"
+#include "row_place.h"
 #include "SUNPOSHI.h"
 
 namespace tavrolin::sky {
@@ -124,19 +125,15 @@ Frame make_frame(const Site &site, double jd_utc) {
 
 CometPlace comet_place(const ORBITELREC &el, const ORBITCONREC &con, const Frame &f) {
     CometPlace p;
-    double helio[3];
-    GEOPOSREC geo;
-    POSRECTCO(f.t_tt, &el, &con, helio);
-    RECTHELIOTOGEO(helio, f.sun_geo, &geo);
-    // One light-time step, the Sun unchanged, as in the classic rows.
-    POSRECTCO(f.t_tt - geo.DELTA * kLightTimeCenturies, &el, &con, helio);
-    RECTHELIOTOGEO(helio, f.sun_geo, &geo);
-    p.ra_rad = geo.RA;
-    p.dec_rad = geo.DEC;
-    p.delta_au = geo.DELTA;
-    for (int i = 0; i < 3; ++i) p.geo[i] = helio[i] + f.sun_geo[i];
-    p.r_au = std::sqrt(dot(helio, helio));
-    p.mag = COMETMAGNITUDE(p.delta_au, p.r_au, el.ABSMAG, el.SLOPE);
+    // The classic row's chain: one light-time step, the Sun unchanged.
+    astro::RowPlace row;
+    astro::row_place(f.t_tt, &el, &con, f.sun_geo, &row);
+    p.ra_rad = row.geo.RA;
+    p.dec_rad = row.geo.DEC;
+    p.delta_au = row.geo.DELTA;
+    for (int i = 0; i < 3; ++i) p.geo[i] = row.helio[i] + f.sun_geo[i];
+    p.r_au = row.r;
+    p.mag = row.mag;
     const double R = std::sqrt(dot(f.sun_geo, f.sun_geo));
     p.elong_deg = CALCELONGATION(p.r_au, R, p.delta_au) / kDeg;
     const double d =

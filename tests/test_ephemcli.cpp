@@ -200,7 +200,7 @@ TEST(EphemCli, CsvColumnsAndRows) {
     const std::string head =
         "time_utc,ra_deg,dec_deg,ra_hms,dec_dms,r_au,delta_au,mag,elong_deg,phase_deg,"
         "motion_arcsec_min,motion_pa_deg,constellation,sky_atlas,uranometria";
-    const std::string site_head = ",alt_deg,az_deg,airmass,sun_alt_deg,moon_alt_deg";
+    const std::string site_head = ",alt_deg,az_deg,airmass,sun_alt_deg,moon_alt_deg,above_horizon";
     struct Case {
         const char *args;
         size_t rows;
@@ -228,7 +228,7 @@ TEST(EphemCli, CsvColumnsAndRows) {
         EXPECT_EQ(split(lines.back(), ',')[0], c.last) << c.args;
         for (size_t k = 1; k < lines.size(); ++k) {
             const std::vector<std::string> f = split(lines[k], ',');
-            ASSERT_EQ(f.size(), c.site ? 20u : 15u) << lines[k];
+            ASSERT_EQ(f.size(), c.site ? 21u : 15u) << lines[k];
             // The formats: 5, 5, hms, dms, 6, 6, 1, 1, 1, 3, 1 decimals.
             auto decimals = [](const std::string &v) {
                 const size_t dot = v.find('.');

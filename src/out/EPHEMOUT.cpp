@@ -18,7 +18,8 @@ const char *const kEphemColumnNames[kEphemColumns] = {
     "dec_dms",       "r_au",      "delta_au",          "mag",
     "elong_deg",     "phase_deg", "motion_arcsec_min", "motion_pa_deg",
     "constellation", "sky_atlas", "uranometria",       "alt_deg",
-    "az_deg",        "airmass",   "sun_alt_deg",       "moon_alt_deg"};
+    "az_deg",        "airmass",   "sun_alt_deg",       "moon_alt_deg",
+    "above_horizon"};
 
 namespace {
 
@@ -52,6 +53,7 @@ std::vector<std::string> csv_fields(const EphemRow &r, bool site) {
         f.push_back(std::isnan(r.airmass) ? "" : fixed(r.airmass, 2));
         f.push_back(fixed(r.sun_alt_deg, 1));
         f.push_back(fixed(r.moon_alt_deg, 1));
+        f.push_back(r.above_horizon ? "1" : "0");
     }
     return f;
 }
@@ -108,6 +110,7 @@ void write_ephem_json(std::ostream &os, const EphemTable &t) {
                                                  : nlohmann::ordered_json(rounded(r.airmass, 2));
             o["sun_alt_deg"] = rounded(r.sun_alt_deg, 1);
             o["moon_alt_deg"] = rounded(r.moon_alt_deg, 1);
+            o["above_horizon"] = r.above_horizon ? 1 : 0;
         }
         if (!t.observed.empty()) {
             const size_t k = static_cast<size_t>(&r - t.rows.data());
@@ -160,7 +163,7 @@ void write_ephem_text(std::ostream &os, const EphemTable &t) {
         dates_only ? "Date" : "Time", "R.A.", "Dec.", "r",  "\xCE\x94", "Mag", "Elong", "Phase",
         "\xE2\x80\xB3/min",           "PA",   "Con",  "SA", "Uran"};
     if (t.site)
-        for (const char *h : {"Alt", "Az", "Airm", "Sun", "Moon"}) head.push_back(h);
+        for (const char *h : {"Alt", "Az", "Airm", "Sun", "Moon", "Up"}) head.push_back(h);
     const bool obs = !t.observed.empty();
     if (obs)
         for (const char *h : {"Obs", "Age d", "O-P"}) head.push_back(h);
@@ -189,6 +192,7 @@ void write_ephem_text(std::ostream &os, const EphemTable &t) {
             row.push_back(std::isnan(r.airmass) ? "-" : fixed(r.airmass, 2));
             row.push_back(fixed(r.sun_alt_deg, 1) + kDeg);
             row.push_back(fixed(r.moon_alt_deg, 1) + kDeg);
+            row.push_back(r.above_horizon ? "yes" : "no");
         }
         if (obs) {
             const size_t k = static_cast<size_t>(&r - t.rows.data());

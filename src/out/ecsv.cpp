@@ -32,6 +32,7 @@ const EcsvColumn kColumns[] = {
     {"airmass", "float64", "", "air mass (missing below the horizon)"},
     {"sun_alt_deg", "float64", "deg", "the Sun's altitude"},
     {"moon_alt_deg", "float64", "deg", "the Moon's altitude"},
+    {"above_horizon", "int64", "", "1 above the site's horizon at its azimuth, else 0"},
     // The tonight table.
     {"desig", "string", "", "designation"},
     {"name", "string", "", "name"},

@@ -140,7 +140,7 @@ class MoonPlace {
 }  // namespace
 
 long ephemeris(const ORBITELREC &el, const EphemTimes &times, const Site *site,
-               std::vector<EphemRow> *rows) {
+               std::vector<EphemRow> *rows, const HorizonMask *horizon) {
     rows->clear();
     if (times.count < 1 || times.step_minutes < 1) return 0;
     rows->reserve(static_cast<size_t>(times.count));
@@ -224,6 +224,8 @@ long ephemeris(const ORBITELREC &el, const EphemTimes &times, const Site *site,
             double m[3];
             moon.at(fr.jd_tt, m);
             row.moon_alt_deg = horizontal(m, fr, false, true).alt_deg;
+            const bool masked = horizon != nullptr && !horizon->empty();
+            row.above_horizon = h.alt_deg > (masked ? horizon_altitude(*horizon, h.az_deg) : 0.0);
         }
         rows->push_back(row);
     }

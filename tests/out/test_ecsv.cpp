@@ -173,7 +173,7 @@ assert t.meta["site_lat_deg"] == "52.3700"
 )PY";
         const auto [out, ok] = astropy_check(path, checks);
         EXPECT_TRUE(ok) << out;
-        EXPECT_NE(out.find(site ? "ok 2 rows 20 columns" : "ok 2 rows 15 columns"),
+        EXPECT_NE(out.find(site ? "ok 2 rows 21 columns" : "ok 2 rows 15 columns"),
                   std::string::npos)
             << out;
         if (ok) std::remove(path.c_str());

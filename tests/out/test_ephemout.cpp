@@ -135,6 +135,7 @@ EphemTable fixture(bool site) {
     sky::EphemRow b = a;
     b.jd_utc += 10.0 / 1440;
     b.alt_deg = 30.0;
+    b.above_horizon = true;
     b.airmass = 1.99429;
     t.rows = {a, b};
     return t;
@@ -153,10 +154,10 @@ TEST(EphemWriters, Csv) {
               "2026-12-23T18:40Z,0.00000,0.00000,00:00:00.0,+00:00:00,1.358361,0.632426,10.3,"
               "111.7,42.7,0.483,0.0,Psc,10,217");
     ASSERT_EQ(s.size(), 3u);
-    EXPECT_EQ(s[0], w[0] + ",alt_deg,az_deg,airmass,sun_alt_deg,moon_alt_deg");
-    EXPECT_EQ(s[1], w[1] + ",-2.0,270.8,,-28.5,33.4");
+    EXPECT_EQ(s[0], w[0] + ",alt_deg,az_deg,airmass,sun_alt_deg,moon_alt_deg,above_horizon");
+    EXPECT_EQ(s[1], w[1] + ",-2.0,270.8,,-28.5,33.4,0");
     EXPECT_EQ(s[2].substr(0, 17), "2026-12-23T18:50Z");
-    EXPECT_EQ(s[2].substr(s[2].size() - 27), ",30.0,270.8,1.99,-28.5,33.4");
+    EXPECT_EQ(s[2].substr(s[2].size() - 29), ",30.0,270.8,1.99,-28.5,33.4,1");
 }
 
 TEST(EphemWriters, Json) {

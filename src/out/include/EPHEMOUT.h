@@ -34,8 +34,8 @@ struct EphemTable {
 
 // The CSV columns, in order, and the keys of each JSON object; the last kEphemSiteColumns
 // appear only with a site.
-constexpr int kEphemColumns = 20;
-constexpr int kEphemSiteColumns = 5;
+constexpr int kEphemColumns = 21;
+constexpr int kEphemSiteColumns = 6;
 extern const char *const kEphemColumnNames[kEphemColumns];
 
 // One header line of the column names and one line per row:
@@ -47,11 +47,13 @@ extern const char *const kEphemColumnNames[kEphemColumns];
 //   motion_arcsec_min  3 decimals; motion_pa_deg 1 decimal, 0.0 to 359.9
 //   constellation      IAU abbreviation; sky_atlas, uranometria chart numbers
 // and with a site alt_deg, az_deg (0.0 to 359.9), sun_alt_deg, moon_alt_deg with 1 decimal,
-// airmass with 2 (an empty field when the comet is below the horizon).
+// airmass with 2 (an empty field when the comet is below the horizon), above_horizon 1 or 0
+// (the comet above the site's horizon at its azimuth; above 0 without a horizon file).
 void write_ephem_csv(std::ostream &os, const EphemTable &table);
 
 // A JSON array of objects with the same keys in the same order, numbers rounded as in the CSV
-// (airmass null below the horizon), times and sexagesimal values as strings.
+// (airmass null below the horizon, above_horizon 1 or 0), times and sexagesimal values
+// as strings.
 void write_ephem_json(std::ostream &os, const EphemTable &table);
 
 // The text table: a header naming the comet, its elements' epoch when known, the element

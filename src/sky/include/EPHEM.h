@@ -13,6 +13,7 @@
 
 #include "OBSERVER.h"
 #include "RECORDS.h"
+#include "horizon_mask.h"
 
 namespace tavrolin::sky {
 
@@ -41,6 +42,8 @@ struct EphemTimes {
 //                            NaN where that is below 0
 //   sun_alt_deg              the Sun's geometric altitude (twilight is defined on it)
 //   moon_alt_deg             the Moon's apparent altitude
+//   above_horizon            the comet's apparent altitude is above the site's horizon at its
+//                            azimuth (with no horizon given: above 0)
 struct EphemRow {
     double jd_utc = 0;
     double ra_rad = 0, dec_rad = 0;
@@ -52,6 +55,7 @@ struct EphemRow {
     int sky_atlas = 0, uranometria = 0;
     bool has_site = false;
     double alt_deg = 0, az_deg = 0, airmass = 0, sun_alt_deg = 0, moon_alt_deg = 0;
+    bool above_horizon = false;
 };
 
 // The rows of one comet.
@@ -59,6 +63,7 @@ struct EphemRow {
 //   times  the instants
 //   site   when not null, the site of the alt/az, airmass, Sun and Moon columns
 //   rows   receives the rows, in time order
+//   horizon  the site's horizon for above_horizon (null or empty: the flat horizon)
 // Returns the number of rows written. It stops early, at the first instant where the elements
 // give no finite position (absurd elements), and returns the rows before it.
 // Notes:
@@ -74,7 +79,7 @@ struct EphemRow {
 //    the cubic through its places every third hour (within 0.1" of eraMoon98), so a dense
 //    table does not evaluate the lunar series at every row.
 long ephemeris(const ORBITELREC &el, const EphemTimes &times, const Site *site,
-               std::vector<EphemRow> *rows);
+               std::vector<EphemRow> *rows, const HorizonMask *horizon = nullptr);
 
 // The rows' instants in minutes: a step such as "1d", "6h", "10m", "90min", "1.5h", "2w" or a
 // plain number of days.

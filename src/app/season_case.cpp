@@ -14,6 +14,7 @@
 #include "horizon_mask.h"
 #include "output_sink.h"
 #include "render.h"
+#include "site_extras.h"
 #include "tzif.h"
 
 namespace tavrolin::app {
@@ -142,10 +143,9 @@ SeasonOutcome run_season(const SeasonRequest &r) {
     if (!r.svg.empty() && !is_standard_output(r.output) && same_file(r.svg, r.output))
         return fail(Status::usage, "--svg and -o name one file (" + r.svg + ")");
     io::TimeZone zone;
-    if (!r.tz.empty()) {
-        std::string error;
-        if (!io::read_zone(r.tz, &zone, &error)) return fail(Status::usage, "--tz: " + error);
-    }
+    std::string error;
+    if (const Status s = read_site_zone(r.tz, &zone, &error); s != Status::ok)
+        return fail(s, error);
     const std::string path = element_path(r.elements.given, r.elements.search);
     std::vector<InputFile> inputs = {{path, "the element file"}};
     if (!r.horizon.empty()) inputs.push_back({r.horizon, "the horizon file"});
@@ -157,12 +157,8 @@ SeasonOutcome run_season(const SeasonRequest &r) {
     sky::TonightOptions options;
     options.min_alt_deg = r.min_alt_deg;
     options.max_mag = r.desig.empty() ? r.max_mag : 99;
-    if (!r.horizon.empty()) {
-        std::vector<io::HorizonPoint> points;
-        std::string error;
-        if (!io::read_horizon_file(r.horizon, &points, &error)) return fail(Status::failure, error);
-        options.horizon = sky::make_horizon(std::move(points));
-    }
+    if (const Status s = read_site_horizon(r.horizon, &options.horizon, &error); s != Status::ok)
+        return fail(s, error);
     const ElementSource src = read_elements(r.elements);
     out.notes = src.notes;
     if (src.status != Status::ok) return fail(src.status, src.error, out.notes);

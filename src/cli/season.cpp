@@ -112,11 +112,11 @@ Command add_season(CLI::App &parent, const GlobalOptions &global) {
     app->add_option("--max-mag", args->max_mag,
                     "every comet: list those not fainter than this on their best night "
                     "(default 12)")
-        ->check(number_from(-30, 40))
+        ->transform(number_from(-30, 40))
         ->type_name("MAG");
     app->add_option("--min-alt", args->min_alt,
                     "degrees the comet must be up while dark, apparent (default 10)")
-        ->check(number_from(-5, 90))
+        ->transform(number_from(-5, 90))
         ->type_name("DEG");
     app->add_option("--twilight", args->twilight,
                     "dark means the Sun's centre below civil (-6), nautical (-12, the "

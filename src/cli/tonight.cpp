@@ -1,14 +1,13 @@
 // tavrolin tonight: which comets of the element file are up in a dark sky from the site
 // tonight, how high, when, and how near the Moon is. This file reads the options into the use
 // case's request (app) and calls it.
-#include <cctype>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "COMMANDS.h"
 #include "NIGHT.h"
 #include "numbers.h"
+#include "site_extras.h"
 #include "tonight_case.h"
 
 namespace tavrolin::cli {
@@ -24,9 +23,11 @@ struct TonightArgs {
     double twilight = sky::kNauticalTwilight;
     Format format = Format::text;
     bool local = false;
-    std::string output;  // -o FILE: the table to a file
-    std::string html;    // --html FILE.html: the night's page as well
-    std::string pdf;     // --pdf FILE.pdf: the printable plan as well
+    std::string horizon;  // --horizon FILE: the site's horizon
+    std::string tz;       // --tz Area/City: the zone of local times
+    std::string output;   // -o FILE: the table to a file
+    std::string html;     // --html FILE.html: the night's page as well
+    std::string pdf;      // --pdf FILE.pdf: the printable plan as well
 };
 
 int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
@@ -48,9 +49,14 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
     r.twilight_deg = a.twilight;
     r.options.max_mag = a.max_mag;
     r.options.min_alt_deg = a.min_alt;
+    if (const app::Status s = app::read_site_zone(a.tz, &r.zone, &error); s != app::Status::ok)
+        return usage_error(sub, error);
+    if (const app::Status s = app::read_site_horizon(a.horizon, &r.options.horizon, &error);
+        s != app::Status::ok)
+        return failure(sub, error);
     r.elements.given = a.elements;
     r.format = a.format;
-    r.local = a.local;
+    r.local = a.local || !a.tz.empty();
     r.output = a.output;
     r.html = a.html;
     r.pdf = a.pdf;
@@ -69,7 +75,7 @@ Command add_tonight(CLI::App &parent, const GlobalOptions &global) {
         "atlas charts; brightest first");
     app->footer(
         "Example: tavrolin tonight --site 52.37,4.89 --date 2026-12-23 --max-mag 12\n"
-        "Times are UTC (--local: the text table in the machine's time zone). Exit status 0 "
+        "Times are UTC (--local or --tz: the text table in local time). Exit status 0 "
         "done, 1 a file could not be read or written (or a record was skipped), 2 a usage "
         "error.");
     add_site_option(app, &args->site);
@@ -87,33 +93,26 @@ Command add_tonight(CLI::App &parent, const GlobalOptions &global) {
                     "degrees the comet must be up while dark, apparent (default 10)")
         ->transform(number_from(-5, 90))
         ->type_name("DEG");
-    // The name becomes the limit in degrees before the option takes it as a number.
-    const CLI::Validator twilight(
-        [](std::string &text) -> std::string {
-            std::string name;
-            for (char c : text)
-                name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            static const std::map<std::string, double> limits = {
-                {"civil", sky::kCivilTwilight},
-                {"nautical", sky::kNauticalTwilight},
-                {"astronomical", sky::kAstronomicalTwilight}};
-            const auto it = limits.find(name);
-            if (it == limits.end())
-                return io::quoted(text) + " is none of civil, nautical, astronomical";
-            text = std::to_string(it->second);
-            return "";
-        },
-        "");
     app->add_option("--twilight", args->twilight,
-                    "dark means the Sun's centre below -6 (civil), -12 (nautical, the default) "
-                    "or -18 degrees (astronomical)")
-        ->transform(twilight)
-        ->type_name("civil|nautical|astronomical");
+                    "dark means the Sun's centre below civil (-6), nautical (-12, the default), "
+                    "astronomical (-18) or a number of degrees from -18 to 0")
+        ->transform(twilight_limit())
+        ->type_name("NAME|DEG");
+    app->add_option("--horizon", args->horizon,
+                    "the site's horizon: lines of azimuth and altitude in degrees (from north "
+                    "through east), # comments; a comet counts as up only above it")
+        ->check(not_empty())
+        ->type_name("FILE");
+    app->add_option("--tz", args->tz,
+                    "the site's time zone for local times (an IANA name such as "
+                    "Pacific/Honolulu; implies --local)")
+        ->check(not_empty())
+        ->type_name("AREA/CITY");
     add_format_option(app, &args->format);
     add_elements_option(app, &args->elements);
     app->add_flag("--local", args->local,
-                  "text table in the machine's local time zone, with its offset (CSV and JSON "
-                  "are always UTC)");
+                  "text table in local time with its offset: the zone of --tz, else the "
+                  "machine's (CSV and JSON are always UTC)");
     app->add_option("-o,--output", args->output,
                     "write the table to FILE, whole or not at all (default: standard output)")
         ->check(not_empty())

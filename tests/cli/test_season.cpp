@@ -289,3 +289,47 @@ TEST(SeasonCli, EcsvReadsInAstropy) {
     const std::string cmd = "cd '" + f.dir() + "' && /usr/bin/python3 check.py > check.txt 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << slurp(f.dir() + "/check.txt");
 }
+
+// tonight takes the same options: a numeric twilight whose limit the Sun never reaches at
+// midsummer in Reykjavik (the heading says so and suggests one that gives a dark time), the
+// site's zone across Amsterdam's change of clock, a horizon, and their refusals.
+TEST(SeasonCli, TonightTakesTheSameOptions) {
+    const Folder f;
+    Ran r = f.run("tonight --site 64.15,-21.94 --date 2027-06-21 --twilight -3");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> l = lines_of(r.out);
+    ASSERT_GE(l.size(), 3u) << r.out;
+    EXPECT_NE(l[1].find("Sun below -3.0\xC2\xB0: no dark time (the Sun goes no lower than "
+                        "-2.4\xC2\xB0, at 2027-06-22 01:"),
+              std::string::npos)
+        << l[1];
+    EXPECT_NE(l[1].find("; --twilight -2 gives 1 h 2"), std::string::npos) << l[1];
+    EXPECT_EQ(l[2].rfind("Moon ", 0), 0u) << l[2];
+    r = f.run("tonight --site 52.37,4.89 --date 2027-03-27 --tz Europe/Amsterdam");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(lines_of(r.out).at(1).find("dark from 2027-03-27 20:21+01:00 to 2027-03-28 "
+                                         "06:10+02:00"),
+              std::string::npos)
+        << r.out;
+    f.put("wall.hor", "0 80\n359 80\n");
+    r = f.run("tonight --site 52.37,4.89 --date 2027-01-10 --horizon wall.hor");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("not 10\xC2\xB0 up while dark"), std::string::npos) << r.out;
+    f.put("bad.hor", "0 5\n\n90 100\n");
+    struct Case {
+        const char *args;
+        int status;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"tonight --site 52,4 --tz Mars/Olympus", 2, "unknown time zone Mars/Olympus"},
+        {"tonight --site 52,4 --horizon bad.hor", 1, "bad.hor, line 3: altitude 100 is outside"},
+        {"tonight --site 52,4 --twilight -19", 2, "--twilight"},
+        {"tonight --site 52,4 --twilight 0.5", 2, "--twilight"},
+    };
+    for (const Case &c : cases) {
+        const Ran e = f.run(c.args);
+        EXPECT_EQ(e.status, c.status) << c.args << ": " << e.err;
+        EXPECT_NE(e.err.find(c.says), std::string::npos) << c.args << ": " << e.err;
+    }
+}

@@ -113,7 +113,8 @@ EphemOutcome ephem(const EphemRequest &r) {
     times.from_jd_utc = r.from_jd;
     times.step_minutes = r.step_minutes;
     times.count = count;
-    const long made = sky::ephemeris(el, times, r.site ? &*r.site : nullptr, &out.table.rows);
+    const long made =
+        sky::ephemeris(el, times, r.site ? &*r.site : nullptr, &out.table.rows, &r.horizon);
     if (!r.observations.empty()) {
         std::vector<double> jd, rr, dd;
         for (const sky::EphemRow &row : out.table.rows)

@@ -8,6 +8,7 @@
 #include "COMMANDS.h"
 #include "EPHEM.h"
 #include "ephem_case.h"
+#include "site_extras.h"
 
 namespace tavrolin::cli {
 
@@ -18,6 +19,7 @@ struct EphemArgs {
     std::string from, to;
     std::string step = "1d";
     std::string site;
+    std::string horizon;
     std::string elements = "COMET.DAT";
     std::string output;
     Format format = Format::text;
@@ -52,6 +54,11 @@ int run_ephem(const EphemArgs &a) {
         s.lon_deg = so.lon_deg;
         s.height_m = so.height_m;
         r.site = s;
+    }
+    if (!a.horizon.empty()) {
+        if (!r.site) return usage_error(sub, "--horizon needs a site (--site or TAVROLIN_SITE)");
+        if (app::read_site_horizon(a.horizon, &r.horizon, &error) != app::Status::ok)
+            return failure(sub, error);
     }
     r.desig = a.desig;
     r.elements.given = a.elements;
@@ -91,6 +98,11 @@ Command add_ephem(CLI::App &parent, const GlobalOptions & /*global*/) {
                     "time between rows: 1d, 6h, 10m, 90min, 2w, or days (default 1d)")
         ->type_name("STEP");
     add_site_option(app, &args->site);
+    app->add_option("--horizon", args->horizon,
+                    "the site's horizon (lines of azimuth and altitude in degrees) for the "
+                    "above_horizon column (default: the flat horizon, altitude 0)")
+        ->check(not_empty())
+        ->type_name("FILE");
     add_format_option(app, &args->format);
     app->add_option("-o,--output", args->output,
                     "write the table to FILE (default: standard "

@@ -8,6 +8,7 @@
 
 #include "EPHEMOUT.h"
 #include "OBSERVER.h"
+#include "horizon_mask.h"
 #include "element_source.h"
 #include "table_format.h"
 
@@ -24,6 +25,7 @@ constexpr long kMaxEphemRows = 1000000;
 //                 user wrote it); else count rows
 //   step_minutes  the time between rows, minutes, above 0
 //   site          when set: the site's columns (altitude, azimuth, ...)
+//   horizon       the site's horizon for above_horizon (empty: the flat horizon)
 //   format        the table's format; output: its target, "" or "-" standard output
 //   observations  when not empty: an ICQ file of estimates; each row gets the last estimate at
 //                 or before it, its age and its difference from the prediction
@@ -39,6 +41,7 @@ struct EphemRequest {
     long step_minutes = 1440;
     long count = 30;
     std::optional<sky::Site> site;
+    sky::HorizonMask horizon;
     TableFormat format = TableFormat::text;
     std::string output;
     std::string observations;

@@ -80,9 +80,30 @@ void mark_not_up(const ORBITELREC &el, const Watch &w, std::vector<TrackPoint> *
 
 void mark_not_seen_at_night(const ORBITELREC &el, const Watch &w, std::optional<double> epoch_jd,
                             std::vector<TrackPoint> *pts) {
-    std::map<double, bool> seen;  // by the night's date
+    std::map<double, bool> seen;          // by the night's date
+    std::map<double, sky::Night> nights;  // by the date of the window
+    double lon = std::fmod(w.site.lon_deg, 360.0);
+    if (lon > 180) lon -= 360;
+    if (lon <= -180) lon += 360;
+    // The night of a date, computed once for all the points of its window.
+    auto night_of = [&](double day0) -> const sky::Night & {
+        auto n = nights.find(day0);
+        if (n == nights.end())
+            n = nights.emplace(day0, sky::night_of_date(w.site, day0 + 0.25, w.twilight_deg)).first;
+        return n->second;
+    };
     for (TrackPoint &p : *pts) {
-        const sky::Night night = sky::night_at(w.site, p.jd, w.twilight_deg);
+        // The window (from local mean noon) that holds the point, and its night; past that
+        // night's dark time, the coming one, as night_at has it (which decides at the edges
+        // and in polar day or night).
+        const double day0 = std::floor(p.jd + lon / 360 - 1) + 0.5;
+        sky::Night night = night_of(day0);
+        if (!(night.window_start <= p.jd && p.jd < night.window_end) ||
+            night.darkness != sky::Darkness::Dark) {
+            night = sky::night_at(w.site, p.jd, w.twilight_deg);
+        } else if (p.jd > night.dark_end) {
+            night = night_of(day0 + 1);
+        }
         auto it = seen.find(night.date_jd);
         if (it == seen.end()) {
             const sky::CometNight cn =

@@ -160,7 +160,7 @@ std::string tonight_heading(const TonightTable &t, bool local) {
     return os;
 }
 
-TonightCells tonight_cells(const TonightTable &t, bool local) {
+TonightCells tonight_cells(const TonightTable &t, bool local, const ObservedByComet *observed) {
     // A polar night's window is a whole day, noon to noon, so a time of its second date
     // carries that date: the heading's times alone cannot tell 12:00 from 12:00.
     const std::string first_date = date_of_minute(t.night.window_start, local, t.zone);
@@ -193,37 +193,75 @@ TonightCells tonight_cells(const TonightTable &t, bool local) {
                           degrees(v.moon_sep, 0), v.constellation.empty() ? "-" : v.constellation,
                           std::to_string(v.sky_atlas), std::to_string(v.uranometria),
                           v.elements_age_days ? std::to_string(*v.elements_age_days) : "-"});
+        if (observed != nullptr) {
+            const auto it = observed->find(v.desig);
+            const ObservedCells none;
+            const ObservedCells &o = it == observed->end() ? none : it->second;
+            if (o.fitted) c.rows.back()[1] += "*";
+            c.rows.back().push_back(o.has_last ? fixed(o.obs_mag, 1) : "-");
+            c.rows.back().push_back(o.has_last ? fixed(o.age_days, 0) : "-");
+            c.rows.back().push_back(
+                o.has_last ? (o.minus_pred >= 0.05 ? "+" : "") + fixed(o.minus_pred, 1) : "-");
+        }
+    }
+    if (observed != nullptr) {
+        for (const char *h : {"Obs", "Age d", "O-P"}) c.head.push_back(h), c.left.push_back(false);
     }
     return c;
 }
 
-void write_tonight_text(std::ostream &os, const TonightTable &t, bool local) {
+void write_tonight_text(std::ostream &os, const TonightTable &t, bool local,
+                        const ObservedByComet *observed) {
     os << tonight_heading(t, local) << "\n";
     if (t.rows.empty()) {
         // In polar day the header has said why; the left-out line follows.
         if (t.night.darkness != Darkness::PolarDay)
             os << "No comet within these limits tonight.\n\n";
     } else {
-        const TonightCells c = tonight_cells(t, local);
+        const TonightCells c = tonight_cells(t, local, observed);
         std::vector<std::vector<std::string>> cells;
         cells.push_back(c.head);
         cells.insert(cells.end(), c.rows.begin(), c.rows.end());
         os << aligned_table(cells, c.left);
         os << "\n";
+        if (observed != nullptr) {
+            bool fitted = false;
+            std::string flags;
+            for (const Visibility &v : t.rows) {
+                const auto it = observed->find(v.desig);
+                if (it == observed->end()) continue;
+                fitted = fitted || it->second.fitted;
+                if (!it->second.flag.empty()) flags += v.desig + ": " + it->second.flag + "\n";
+            }
+            if (fitted)
+                os << "* magnitude from a law fitted to the estimates of the last 120 days\n";
+            os << "Obs: the last estimate, Age d: its age in days, O-P: it minus the prediction "
+                  "then\n"
+               << flags << "\n";
+        }
     }
     os << left_out_line(t) << "\n";
 }
 
-void write_tonight_csv(std::ostream &os, const TonightTable &t) {
+void write_tonight_csv(std::ostream &os, const TonightTable &t, const ObservedByComet *observed) {
     std::string head;
     for (std::size_t c = 0; c < kTonightColumnCount; ++c)
         head += (c ? "," : "") + std::string(kTonightColumns[c]);
+    if (observed != nullptr)
+        for (const char *c : kObservedColumns) head += std::string(",") + c;
     os << head << "\n";
     const std::string rise = first_event(t.moon, true), set = first_event(t.moon, false);
     const std::string free_from =
         t.moon.moonless_found ? iso_utc_minute(t.moon.moonless.start) : "";
     const std::string free_to = t.moon.moonless_found ? iso_utc_minute(t.moon.moonless.end) : "";
     for (const Visibility &v : t.rows) {
+        std::string extra;
+        if (observed != nullptr) {
+            const auto it = observed->find(v.desig);
+            for (const std::string &f :
+                 observed_csv_fields(it == observed->end() ? ObservedCells{} : it->second))
+                extra += "," + csv_field(f);
+        }
         os << csv_line({v.desig,
                         v.name,
                         fixed(v.mag, 1),
@@ -246,11 +284,11 @@ void write_tonight_csv(std::ostream &os, const TonightTable &t) {
                         set,
                         free_from,
                         free_to})
-           << "\n";
+           << extra << "\n";
     }
 }
 
-void write_tonight_json(std::ostream &os, const TonightTable &t) {
+void write_tonight_json(std::ostream &os, const TonightTable &t, const ObservedByComet *observed) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     const std::string rise = first_event(t.moon, true), set = first_event(t.moon, false);
     const std::string free_from =
@@ -282,6 +320,20 @@ void write_tonight_json(std::ostream &os, const TonightTable &t) {
         o["moonset_utc"] = time_or_null(set);
         o["moonless_from_utc"] = time_or_null(free_from);
         o["moonless_to_utc"] = time_or_null(free_to);
+        if (observed != nullptr) {
+            const auto it = observed->find(v.desig);
+            const ObservedCells c = it == observed->end() ? ObservedCells{} : it->second;
+            const auto num = [&](double x) {
+                return c.has_last ? nlohmann::ordered_json(rounded(x, 1))
+                                  : nlohmann::ordered_json(nullptr);
+            };
+            o["obs_mag"] = num(c.obs_mag);
+            o["obs_age_days"] = num(c.age_days);
+            o["obs_minus_pred"] = num(c.minus_pred);
+            o["mag_source"] = c.fitted ? "fit" : "elements";
+            o["flag"] =
+                c.flag.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(c.flag);
+        }
         rows.push_back(std::move(o));
     }
     // A text that is not UTF-8 (the readers convert names, so none should come) is written

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TONIGHT.h"
+#include "observed_out.h"
 
 namespace tavrolin::out {
 
@@ -31,7 +32,11 @@ std::string moon_line(const sky::MoonNight &moon, const sky::Night &night,
 // blank line and the left-out line. Magnitudes with one decimal, angles in whole degrees, the
 // Moon's fraction in per cent, times to the minute.
 //   local  times in the machine's local time zone with their offset (18:42+01:00); else UTC
-void write_tonight_text(std::ostream &os, const sky::TonightTable &table, bool local);
+// With observed (tonight --observations), each writer adds the observed columns of
+// observed_out.h for the comets it holds (text: Obs, Age d, O-P, a '*' after a magnitude from
+// a fit, and under the table the legend and one line per comet brighter than predicted).
+void write_tonight_text(std::ostream &os, const sky::TonightTable &table, bool local,
+                        const ObservedByComet *observed = nullptr);
 
 // The text table's heading: the site, the night with its dark time and twilight limit (for a
 // night without dark time the Sun's lowest point and the limit that would give one), the
@@ -47,16 +52,19 @@ struct TonightCells {
     std::vector<bool> left;
     std::vector<std::vector<std::string>> rows;
 };
-TonightCells tonight_cells(const sky::TonightTable &table, bool local);
+TonightCells tonight_cells(const sky::TonightTable &table, bool local,
+                           const ObservedByComet *observed = nullptr);
 
 // One header line of kTonightColumns and one line per comet. Times ISO 8601 UTC to the
 // minute, magnitudes and angles with one decimal (azimuth 0.0 to 359.9), the Moon's fraction
 // with two; fields quoted by RFC 4180 when needed; an unknown value is an empty field.
-void write_tonight_csv(std::ostream &os, const sky::TonightTable &table);
+void write_tonight_csv(std::ostream &os, const sky::TonightTable &table,
+                       const ObservedByComet *observed = nullptr);
 
 // A JSON array of objects with the keys of kTonightColumns in that order, numbers as JSON
 // numbers rounded as in the CSV, times and names as strings, an unknown value null.
-void write_tonight_json(std::ostream &os, const sky::TonightTable &table);
+void write_tonight_json(std::ostream &os, const sky::TonightTable &table,
+                        const ObservedByComet *observed = nullptr);
 
 // "Left out: 940 comets: 925 fainter than magnitude 12.0, 15 not 10° up while dark."
 // (only the reasons that apply; "Left out: none." when every comet is listed). No line end.

@@ -3,6 +3,7 @@
 // from, and the flag of a comet brighter than predicted. Pure but for the stream.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct ObservedCells {
     size_t used = 0;
     std::string flag;
 };
+
+// The cells of the comets of a table (tonight), by designation; a comet not in it has none.
+using ObservedByComet = std::map<std::string, ObservedCells>;
 
 // The CSV columns, in order, after a table's own: obs_mag,obs_age_days,obs_minus_pred,
 // mag_source,flag (mag_source "fit" or "elements").

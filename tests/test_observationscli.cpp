@@ -101,3 +101,49 @@ TEST(Observations, FlagAndColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// tonight: the fitted magnitude and the limit on it, the observed columns, the flag.
+TEST(Observations, TonightTakesTheFittedLawAndItsLimit) {
+    const harness::Scratch s = Folder();
+    const std::string night = "tonight --site 52.37,4.89 --date 2026-12-23 --format json ";
+    const Outcome plain = Tavrolin(s, night + "--max-mag 13 --observations obs.icq");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const Outcome fitted =
+        Tavrolin(s, night + "--max-mag 13 --observations obs.icq --fit-observations");
+    ASSERT_EQ(fitted.status, 0) << fitted.err;
+    double plain_mag = 0, fitted_mag = 0;
+    for (const auto &r : nlohmann::json::parse(plain.out))
+        if (r["desig"] == "2P") {
+            plain_mag = r["mag"];
+            EXPECT_EQ(r["mag_source"], "elements");
+            EXPECT_EQ(r["obs_mag"], 11.1);
+            EXPECT_NEAR(r["obs_age_days"].get<double>(), 0.9, 1e-9);  // Dec 22 19:26 to 23 16:56
+        }
+    for (const auto &r : nlohmann::json::parse(fitted.out))
+        if (r["desig"] == "2P") {
+            fitted_mag = r["mag"];
+            EXPECT_EQ(r["mag_source"], "fit");
+        }
+    EXPECT_NEAR(plain_mag, 11.9, 1e-9);
+    EXPECT_NEAR(fitted_mag, 11.3, 1e-9);
+    // The limit applies to the magnitude shown: 11.6 leaves 2P out by the file, not by the fit.
+    const Outcome out_by_file = Tavrolin(s, night + "--max-mag 11.6 --observations obs.icq");
+    EXPECT_EQ(out_by_file.out.find("\"2P\""), std::string::npos) << out_by_file.out;
+    const Outcome in_by_fit =
+        Tavrolin(s, night + "--max-mag 11.6 --observations obs.icq --fit-observations");
+    EXPECT_NE(in_by_fit.out.find("\"2P\""), std::string::npos) << in_by_fit.out;
+
+    const harness::Scratch bright = Folder(
+        "  2        2026 12 22.80  S  9.6 TK 20.0L 5  40                            XXX01\n");
+    const Outcome text = Tavrolin(bright,
+                                  "tonight --site 52.37,4.89 --date 2026-12-23 "
+                                  "--observations obs.icq");
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Obs  Obs d   O-P"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("2P: brighter than predicted by 2.4 mag\n"), std::string::npos)
+        << text.out;
+}
+
+}  // namespace

@@ -7,7 +7,9 @@
 #include "NIGHT.h"
 #include "PAR.h"
 #include "TONIGHTOUT.h"
+#include "observation_source.h"
 #include "output_sink.h"
+#include "plan_observations.h"
 #include "targets.h"
 #include "tonight_page.h"
 
@@ -25,18 +27,19 @@ TonightOutcome stop(TonightOutcome out, Status status, std::string error) {
 }
 
 // The table in its format, through the sink; false with the reason.
-bool write_table(const TonightRequest &r, const sky::TonightTable &table, std::string *reason) {
+bool write_table(const TonightRequest &r, const sky::TonightTable &table,
+                 const out::ObservedByComet *observed, std::string *reason) {
     OutputSink sink(r.output);
     if (!sink.open(reason)) return false;
     switch (r.format) {
         case TableFormat::text:
-            out::write_tonight_text(sink.stream(), table, r.local);
+            out::write_tonight_text(sink.stream(), table, r.local, observed);
             break;
         case TableFormat::csv:
-            out::write_tonight_csv(sink.stream(), table);
+            out::write_tonight_csv(sink.stream(), table, observed);
             break;
         case TableFormat::json:
-            out::write_tonight_json(sink.stream(), table);
+            out::write_tonight_json(sink.stream(), table, observed);
             break;
     }
     return sink.commit(reason);
@@ -103,11 +106,43 @@ TonightOutcome tonight(const TonightRequest &r) {
         return stop(out, r.pdf == "-" ? Status::usage : status,
                     r.pdf == "-" ? "--pdf names a file, not standard output" : error);
 
+    if (r.fit_observations && r.observations.empty())
+        return stop(out, Status::usage, "--fit-observations needs --observations OBS.icq");
+    if (!r.observations.empty() &&
+        (same_file(r.observations, path) ||
+         (!is_standard_output(r.output) && same_file(r.output, r.observations))))
+        return stop(out, Status::usage,
+                    "--observations must name another file than the element file and -o");
+
     const ElementSource src = read_elements(r.elements);
     out.notes = src.notes;
     if (src.status != Status::ok) return stop(out, src.status, src.error);
-    const std::vector<ORBITELREC> comets = src.elements();
+    const std::vector<ORBITELREC> file_comets = src.elements();
+    // The observations: read, each comet's at the night's end; fitted laws in place of the
+    // file's, so that the magnitudes and the limit are the fitted ones.
+    std::vector<ORBITELREC> comets = file_comets;
+    std::vector<phot::Observed> observed;
+    ObservationSource obs;
+    if (!r.observations.empty()) {
+        obs = read_observations(r.observations, src);
+        for (const std::string &n : obs.notes) out.notes.push_back(n);
+        if (obs.status != Status::ok) return stop(out, obs.status, obs.error);
+        const double end =
+            night.darkness == sky::Darkness::Dark ? night.dark_end : night.window_end;
+        observed = observe_comets(file_comets, obs.file, end, r.fit_observations);
+        comets = with_fitted_laws(file_comets, observed);
+    }
     out.table = tonight_table(comets, r.site, night, r.options, src.epoch_jd, r.threads);
+    out::ObservedByComet cells;
+    if (!r.observations.empty()) {
+        for (const sky::Visibility &v : out.table.rows)
+            for (size_t k = 0; k < file_comets.size(); ++k)
+                if (v.desig == file_comets[k].DESIG) {
+                    cells[v.desig] =
+                        observed_cells(observed[k], file_comets[k], v.best_jd, v.r_au, v.delta_au);
+                    break;
+                }
+    }
     out.table.zone = r.zone;
     if (src.epoch_jd)
         if (const auto note =
@@ -115,7 +150,8 @@ TonightOutcome tonight(const TonightRequest &r) {
             out.notes.push_back(*note);
 
     std::string reason;
-    if (!write_table(r, out.table, &reason)) return stop(out, Status::failure, reason);
+    if (!write_table(r, out.table, r.observations.empty() ? nullptr : &cells, &reason))
+        return stop(out, Status::failure, reason);
     // Scripts read the table on standard output and the left-out line beside it.
     if (r.format != TableFormat::text) out.notes.push_back(out::left_out_line(out.table));
     if (!r.html.empty()) {
@@ -134,6 +170,8 @@ TonightOutcome tonight(const TonightRequest &r) {
     }
     if (src.refused() > 0)
         return stop(out, Status::failure, src.refused_line() + "; the table holds the others");
+    if (!obs.refused_line().empty())
+        return stop(out, Status::failure, obs.refused_line() + "; the table holds the others");
     // As in ephem and chart: elements that give no position are a failed computation.
     if (const int n = out.table.left_out.no_position; n > 0)
         return stop(out, Status::failure,

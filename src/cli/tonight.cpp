@@ -23,11 +23,13 @@ struct TonightArgs {
     double twilight = sky::kNauticalTwilight;
     Format format = Format::text;
     bool local = false;
-    std::string horizon;  // --horizon FILE: the site's horizon
-    std::string tz;       // --tz Area/City: the zone of local times
-    std::string output;   // -o FILE: the table to a file
-    std::string html;     // --html FILE.html: the night's page as well
-    std::string pdf;      // --pdf FILE.pdf: the printable plan as well
+    std::string horizon;       // --horizon FILE: the site's horizon
+    std::string tz;            // --tz Area/City: the zone of local times
+    std::string output;        // -o FILE: the table to a file
+    std::string html;          // --html FILE.html: the night's page as well
+    std::string pdf;           // --pdf FILE.pdf: the printable plan as well
+    std::string observations;  // --observations OBS.icq: the observed columns
+    bool fit_observations = false;
 };
 
 int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
@@ -60,6 +62,8 @@ int run_tonight(const TonightArgs &a, const GlobalOptions &global) {
     r.output = a.output;
     r.html = a.html;
     r.pdf = a.pdf;
+    r.observations = a.observations;
+    r.fit_observations = a.fit_observations;
     r.threads = global.threads;
     return report(sub, app::tonight(r));
 }
@@ -127,6 +131,15 @@ Command add_tonight(CLI::App &parent, const GlobalOptions &global) {
                     "a listed comet with its night chart, 30-day chart and light curve")
         ->check(not_empty())
         ->type_name("FILE.pdf");
+    app->add_option("--observations", args->observations,
+                    "an ICQ file of estimates: each listed comet's last estimate, its age and "
+                    "its difference from the prediction (columns obs_mag, obs_age_days, "
+                    "obs_minus_pred), and a flag when 1 mag or more brighter than predicted")
+        ->check(not_empty())
+        ->type_name("OBS.icq");
+    app->add_flag("--fit-observations", args->fit_observations,
+                  "comets with at least 10 estimates in the last 120 days take their magnitudes "
+                  "(and the --max-mag limit) from a law fitted to them");
     return Command{app, [args, &global]() { return run_tonight(*args, global); }};
 }
 

@@ -166,7 +166,7 @@ void write_ephem_text(std::ostream &os, const EphemTable &t) {
         for (const char *h : {"Alt", "Az", "Airm", "Sun", "Moon", "Up"}) head.push_back(h);
     const bool obs = !t.observed.empty();
     if (obs)
-        for (const char *h : {"Obs", "Age d", "O-P"}) head.push_back(h);
+        for (const char *h : {"Obs", "Obs d", "O-P"}) head.push_back(h);
     std::string flag;
     std::vector<std::vector<std::string>> cells;
     cells.push_back(head);

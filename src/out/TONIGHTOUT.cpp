@@ -205,7 +205,7 @@ TonightCells tonight_cells(const TonightTable &t, bool local, const ObservedByCo
         }
     }
     if (observed != nullptr) {
-        for (const char *h : {"Obs", "Age d", "O-P"}) c.head.push_back(h), c.left.push_back(false);
+        for (const char *h : {"Obs", "Obs d", "O-P"}) c.head.push_back(h), c.left.push_back(false);
     }
     return c;
 }
@@ -235,7 +235,7 @@ void write_tonight_text(std::ostream &os, const TonightTable &t, bool local,
             }
             if (fitted)
                 os << "* magnitude from a law fitted to the estimates of the last 120 days\n";
-            os << "Obs: the last estimate, Age d: its age in days, O-P: it minus the prediction "
+            os << "Obs: the last estimate, Obs d: its age in days, O-P: it minus the prediction "
                   "then\n"
                << flags << "\n";
         }

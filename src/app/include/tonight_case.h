@@ -57,6 +57,14 @@ struct TonightRequest {
     std::string html;
     std::string pdf;  // when not empty: also the printable plan (tonight_page.h) to this path
     unsigned threads = 0;
+    // observations       an ICQ file: the table gains the observed columns (the last
+    //                    estimate before the night's end, its age at the best time, its
+    //                    difference from the prediction, the brighter-than-predicted flag)
+    // fit_observations   comets with at least 10 estimates in the 120 days before the night's
+    //                    end take their magnitudes (and the magnitude limit applies to them)
+    //                    from a law fitted to those estimates
+    std::string observations;
+    bool fit_observations = false;
 };
 
 // How it went.

@@ -201,7 +201,7 @@ SeasonOutcome run_season(const SeasonRequest &r) {
             const std::string subtitle =
                 "from " + out::site_text(r.site.lat_deg, r.site.lon_deg, r.site.height_m) +
                 "; dark: " + out::twilight_name(r.sun_limit_deg) + "; shaded where at least " +
-                out::fixed(r.min_alt_deg, 0) + out::kDeg + " up" +
+                out::fixed(r.min_alt_deg, 0) + out::kDegreeSign + " up" +
                 (options.horizon.empty() ? "" : " and above the horizon") + " in the dark";
             const std::string doc =
                 chart::season_grid_svg(season_chart_data(g, nights, title, subtitle));

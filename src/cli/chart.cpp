@@ -73,8 +73,7 @@ int run_chart(const ChartArgs &a) {
 
 }  // namespace
 
-Command add_chart(CLI::App &parent, const GlobalOptions &global) {
-    (void)global;
+Command add_chart(CLI::App &parent, const GlobalOptions & /*global*/) {
     auto args = std::make_shared<ChartArgs>();
     CLI::App *app = parent.add_subcommand(
         "chart",

@@ -71,8 +71,7 @@ int run_fit(const FitArgs &a, bool fix_n) {
 
 }  // namespace
 
-Command add_fit(CLI::App &parent, const GlobalOptions &global) {
-    (void)global;
+Command add_fit(CLI::App &parent, const GlobalOptions & /*global*/) {
     auto args = std::make_shared<FitArgs>();
     CLI::App *app = parent.add_subcommand(
         "fit",

@@ -132,8 +132,7 @@ int run_log(const LogArgs &a) {
 
 }  // namespace
 
-Command add_log(CLI::App &parent, const GlobalOptions &global) {
-    (void)global;
+Command add_log(CLI::App &parent, const GlobalOptions & /*global*/) {
     auto args = std::make_shared<LogArgs>();
     CLI::App *app = parent.add_subcommand(
         "log",

@@ -11,8 +11,6 @@ namespace orbit {
 
 namespace {
 
-constexpr double kPi = PI;
-
 // Unit vectors towards the perihelion (P) and 90 degrees ahead of it in the motion (Q).
 void perifocal_axes(const Elements &el, double P[3], double Q[3]) {
     const double cn = std::cos(el.node), sn = std::sin(el.node);
@@ -52,8 +50,8 @@ double norm(const double a[3]) {
 }
 
 double wrap_2pi(double x) {
-    x = std::fmod(x, 2 * kPi);
-    return x < 0 ? x + 2 * kPi : x;
+    x = std::fmod(x, 2 * PI);
+    return x < 0 ? x + 2 * PI : x;
 }
 
 }  // namespace
@@ -88,9 +86,9 @@ State state_from_elements(const Elements &el, double t, double mu) {
     double dt = t - el.tp;
     double chimax = HUGE_VAL;  // |chi| bound: half a revolution for an ellipse
     if (alpha > 0) {
-        const double period = 2 * kPi / (smu * alpha * std::sqrt(alpha));
+        const double period = 2 * PI / (smu * alpha * std::sqrt(alpha));
         dt -= period * std::nearbyint(dt / period);
-        chimax = kPi / std::sqrt(alpha);
+        chimax = PI / std::sqrt(alpha);
     }
     const double target = smu * std::fabs(dt);  // solved for chi >= 0, the sign put back after
 

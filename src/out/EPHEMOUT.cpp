@@ -23,18 +23,17 @@ const char *const kEphemColumnNames[kEphemColumns] = {
 
 namespace {
 
-constexpr double kRadToDeg = RADTODEG;
 
 // R.A. in degrees with 5 decimals, brought into 0 to 360 after rounding.
 double ra_deg_value(const EphemRow &r) {
-    return azimuth_value(r.ra_rad * kRadToDeg, 5);
+    return azimuth_value(r.ra_rad * RADTODEG, 5);
 }
 
 // The fields of one row as the CSV writes them, in column order.
 std::vector<std::string> csv_fields(const EphemRow &r, bool site) {
     std::vector<std::string> f = {iso_utc_minute(r.jd_utc),
                                   fixed(ra_deg_value(r), 5),
-                                  fixed(r.dec_rad * kRadToDeg, 5),
+                                  fixed(r.dec_rad * RADTODEG, 5),
                                   ra_hms(r.ra_rad),
                                   dec_dms(r.dec_rad),
                                   fixed(r.r_au, 6),
@@ -90,7 +89,7 @@ void write_ephem_json(std::ostream &os, const EphemTable &t) {
         nlohmann::ordered_json o;
         o["time_utc"] = iso_utc_minute(r.jd_utc);
         o["ra_deg"] = ra_deg_value(r);
-        o["dec_deg"] = rounded(r.dec_rad * kRadToDeg, 5);
+        o["dec_deg"] = rounded(r.dec_rad * RADTODEG, 5);
         o["ra_hms"] = ra_hms(r.ra_rad);
         o["dec_dms"] = dec_dms(r.dec_rad);
         o["r_au"] = rounded(r.r_au, 6);
@@ -179,19 +178,19 @@ void write_ephem_text(std::ostream &os, const EphemTable &t) {
                                         fixed(r.r_au, 6),
                                         fixed(r.delta_au, 6),
                                         fixed(r.mag, 1),
-                                        fixed(r.elong_deg, 1) + kDeg,
-                                        fixed(r.phase_deg, 1) + kDeg,
+                                        fixed(r.elong_deg, 1) + kDegreeSign,
+                                        fixed(r.phase_deg, 1) + kDegreeSign,
                                         fixed(r.motion_arcsec_min, 3),
-                                        azimuth(r.motion_pa_deg, 1) + kDeg,
+                                        azimuth(r.motion_pa_deg, 1) + kDegreeSign,
                                         r.constellation,
                                         std::to_string(r.sky_atlas),
                                         std::to_string(r.uranometria)};
         if (t.site) {
-            row.push_back(fixed(r.alt_deg, 1) + kDeg);
-            row.push_back(azimuth(r.az_deg, 1) + kDeg);
+            row.push_back(fixed(r.alt_deg, 1) + kDegreeSign);
+            row.push_back(azimuth(r.az_deg, 1) + kDegreeSign);
             row.push_back(std::isnan(r.airmass) ? "-" : fixed(r.airmass, 2));
-            row.push_back(fixed(r.sun_alt_deg, 1) + kDeg);
-            row.push_back(fixed(r.moon_alt_deg, 1) + kDeg);
+            row.push_back(fixed(r.sun_alt_deg, 1) + kDegreeSign);
+            row.push_back(fixed(r.moon_alt_deg, 1) + kDegreeSign);
             row.push_back(r.above_horizon ? "yes" : "no");
         }
         if (obs) {

@@ -225,9 +225,9 @@ std::string dec_dms(double dec_rad) {
 
 std::string site_text(double lat_deg, double lon_deg, double height_m) {
     const double lon = std::remainder(lon_deg, 360.0);
-    return fixed(std::fabs(lat_deg), 3) + kDeg + (lat_deg < 0 ? " S, " : " N, ") +
-           fixed(std::fabs(lon), 3) + kDeg + (lon < 0 ? " W, " : " E, ") + fixed(height_m, 0) +
-           " m";
+    return fixed(std::fabs(lat_deg), 3) + kDegreeSign + (lat_deg < 0 ? " S, " : " N, ") +
+           fixed(std::fabs(lon), 3) + kDegreeSign + (lon < 0 ? " W, " : " E, ") +
+           fixed(height_m, 0) + " m";
 }
 
 std::string aligned_table(const std::vector<std::vector<std::string>> &cells,

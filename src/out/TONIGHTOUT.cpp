@@ -42,7 +42,7 @@ const char *const kTonightColumns[kTonightColumnCount] = {"desig",
 namespace {
 
 std::string degrees(double v, int decimals) {
-    return fixed(v, decimals) + kDeg;
+    return fixed(v, decimals) + kDegreeSign;
 }
 
 std::string side_of(const Visibility &v) {
@@ -90,11 +90,12 @@ std::string moon_line(const sky::MoonNight &m, const sky::Night &n,
 }
 
 std::string twilight_name(double limit) {
-    if (limit == sky::kCivilTwilight) return std::string("civil twilight, Sun below -6") + kDeg;
+    if (limit == sky::kCivilTwilight)
+        return std::string("civil twilight, Sun below -6") + kDegreeSign;
     if (limit == sky::kNauticalTwilight)
-        return std::string("nautical twilight, Sun below -12") + kDeg;
+        return std::string("nautical twilight, Sun below -12") + kDegreeSign;
     if (limit == sky::kAstronomicalTwilight)
-        return std::string("astronomical twilight, Sun below -18") + kDeg;
+        return std::string("astronomical twilight, Sun below -18") + kDegreeSign;
     return "Sun below " + degrees(limit, 1);
 }
 

@@ -42,7 +42,7 @@ const char *const kSeasonSummaryColumns[kSeasonSummaryColumnCount] = {
 namespace {
 
 std::string degrees(double v, int decimals) {
-    return fixed(v, decimals) + kDeg;
+    return fixed(v, decimals) + kDegreeSign;
 }
 
 const char *note_of(LeftOutReason why) {

@@ -14,7 +14,7 @@ namespace tavrolin::phot {
 bool comet_distances(const ORBITELREC &el, double jd_utc, double *r_au, double *delta_au) {
     ORBITELREC e = el;
     ORBITCONREC con{};
-    CALCORBITCON(&e, sky::kObliquityJ2000, &con);
+    CALCORBITCON(&e, OBLIQUITY2000, &con);
     // The frame's parts that comet_place reads: the instant and the Sun.
     sky::Frame f{};
     f.jd_utc = jd_utc;

@@ -44,16 +44,6 @@ void FWRITECOMETHEADER() {
     std::fputs("\n", OFP);
 }
 
-void WRITEHEADER() {
-    std::printf("\n\nEphemeris for Comet: %s (%s). ", ORBITEL.NAME, ORBITEL.DESIG);
-    std::fputs("  Perihelion: ", stdout);
-    WRITEDATE(&PERIDATE);
-    std::fputs("\n\n", stdout);
-    std::puts("Date 0h UT    R.A.      Dec     Distance(AU)         SA Uran       arcsec pos  ");
-    std::puts("YYYY/MM/DD     Epoch 2000       Sun    Earth    Mag  2K chrt Elong  min   angle");
-    std::puts("-------------------------------------------------------------------------------");
-}
-
 void FWRITEEPHEMROW() {
     // The row is built in one buffer and written at once. Each PUT is the conversion of the
     // row's printf format in its comment, byte for byte (FMTBUF.h).

@@ -145,7 +145,7 @@ long ephemeris(const ORBITELREC &el, const EphemTimes &times, const Site *site,
     if (times.count < 1 || times.step_minutes < 1) return 0;
     rows->reserve(static_cast<size_t>(times.count));
     ORBITCONREC con;
-    CALCORBITCON(&el, kObliquityJ2000, &con);
+    CALCORBITCON(&el, OBLIQUITY2000, &con);
     const OrbitVelocity orbit(el, con);
     const double step_days = static_cast<double>(times.step_minutes) / kMinutesPerDay;
     DateTerms terms;
@@ -208,7 +208,7 @@ long ephemeris(const ORBITELREC &el, const EphemTimes &times, const Site *site,
         if (pa >= 360) pa -= 360;
         row.motion_pa_deg = pa;
 
-        const double ra_h = row.ra_rad * 12 / ERFA_DPI, dec_d = row.dec_rad * ERFA_DR2D;
+        const double ra_h = row.ra_rad * RADTOHOURS, dec_d = row.dec_rad * RADTODEG;
         row.constellation = constellation(row.ra_rad, row.dec_rad);
         row.sky_atlas = SKYATLAS2K(ra_h, dec_d);
         row.uranometria = URANOCHART(ra_h, dec_d);

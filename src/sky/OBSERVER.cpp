@@ -17,7 +17,6 @@ namespace tavrolin::sky {
 
 namespace {
 
-constexpr double kDeg = DEGTORAD;    // radians per degree
 constexpr double kMjd0 = 2400000.5;  // ERFA's two-part dates: MJD zero + MJD
 
 double dot(const double a[3], const double b[3]) {
@@ -34,17 +33,17 @@ double refraction_deg(double h, const Frame &f) {
     if (h >= 10) {
         // ERFA's model gives true minus observed zenith distance as a function of the observed
         // one; three fixed-point steps solve it to far below 0.01" at these altitudes.
-        const double zt = (90 - h) * kDeg;
+        const double zt = (90 - h) * DEGTORAD;
         double zo = zt;
         for (int k = 0; k < 3; ++k) {
             const double tz = std::tan(zo);
             zo = zt - (f.refa + f.refb * tz * tz) * tz;
         }
-        return (zt - zo) / kDeg;
+        return (zt - zo) / DEGTORAD;
     }
     const double scale = (f.pressure_hpa / 1010.0) * (283.0 / (273.0 + f.temperature_c));
     auto saemundsson = [scale](double hh) {
-        return 1.02 / std::tan((hh + 10.3 / (hh + 5.11)) * kDeg) / 60.0 * scale;
+        return 1.02 / std::tan((hh + 10.3 / (hh + 5.11)) * DEGTORAD) / 60.0 * scale;
     };
     if (h >= -1) return saemundsson(h);
     if (h > -3) return saemundsson(-1) * (h + 3) / 2;
@@ -53,7 +52,7 @@ double refraction_deg(double h, const Frame &f) {
 
 // Ecliptic longitude of a FK5 J2000 equatorial vector, radians.
 double ecliptic_longitude(const double v[3]) {
-    const double ce = std::cos(kObliquityJ2000), se = std::sin(kObliquityJ2000);
+    const double ce = std::cos(OBLIQUITY2000), se = std::sin(OBLIQUITY2000);
     return std::atan2(v[1] * ce + v[2] * se, v[0]);
 }
 
@@ -94,7 +93,8 @@ Frame make_frame(const Site &site, const DateTerms &terms, double jd_utc) {
     double r[3][3];
     eraCr(const_cast<double(*)[3]>(terms.npb), r);
     eraRz(gast, r);
-    const double lon = std::remainder(site.lon_deg, 360.0) * kDeg, lat = site.lat_deg * kDeg;
+    const double lon = std::remainder(site.lon_deg, 360.0) * DEGTORAD,
+                 lat = site.lat_deg * DEGTORAD;
     const double sl = std::sin(lon), cl = std::cos(lon), sp = std::sin(lat), cp = std::cos(lat);
     // Terrestrial to local north, east, up (geodetic vertical).
     const double enu[3][3] = {{-sp * cl, -sp * sl, cp}, {-sl, cl, 0}, {cp * cl, cp * sl, sp}};
@@ -135,7 +135,7 @@ CometPlace comet_place(const ORBITELREC &el, const ORBITCONREC &con, const Frame
     p.r_au = row.r;
     p.mag = row.mag;
     const double R = std::sqrt(dot(f.sun_geo, f.sun_geo));
-    p.elong_deg = CALCELONGATION(p.r_au, R, p.delta_au) / kDeg;
+    p.elong_deg = CALCELONGATION(p.r_au, R, p.delta_au) / DEGTORAD;
     const double d =
         std::remainder(ecliptic_longitude(p.geo) - ecliptic_longitude(f.sun_geo), 2 * ERFA_DPI);
     p.evening = d > 0;
@@ -156,8 +156,8 @@ Horizontal horizontal(const double geo[3], const Frame &f, bool aberration, bool
     }
     mat_vec(f.to_local, u, h.dir);
     const double up = h.dir[2] > 1 ? 1 : h.dir[2] < -1 ? -1 : h.dir[2];
-    h.true_alt_deg = std::asin(up) / kDeg;
-    double az = std::atan2(h.dir[1], h.dir[0]) / kDeg;
+    h.true_alt_deg = std::asin(up) / DEGTORAD;
+    double az = std::atan2(h.dir[1], h.dir[0]) / DEGTORAD;
     if (az < 0) az += 360;
     if (az >= 360) az -= 360;
     h.az_deg = az;
@@ -167,7 +167,7 @@ Horizontal horizontal(const double geo[3], const Frame &f, bool aberration, bool
 
 Horizontal comet_horizontal(const ORBITELREC &el, const Site &site, double jd_utc) {
     ORBITCONREC con;
-    CALCORBITCON(&el, kObliquityJ2000, &con);
+    CALCORBITCON(&el, OBLIQUITY2000, &con);
     const Frame f = make_frame(site, jd_utc);
     const CometPlace p = comet_place(el, con, f);
     return horizontal(p.geo, f);
@@ -195,7 +195,7 @@ Moon moon_topocentric(const Frame &f) {
     }
     double back[3] = {-mt[0], -mt[1], -mt[2]};
     const double i_deg = separation_deg(ms, back);
-    m.illum = (1 + std::cos(i_deg * kDeg)) / 2;
+    m.illum = (1 + std::cos(i_deg * DEGTORAD)) / 2;
     m.elong_deg = separation_deg(mt, st);
     return m;
 }
@@ -207,12 +207,12 @@ Moon moon_topocentric(const Site &site, double jd_utc) {
 double separation_deg(const double a[3], const double b[3]) {
     double c[3];
     eraPxp(const_cast<double *>(a), const_cast<double *>(b), c);
-    return std::atan2(std::sqrt(dot(c, c)), dot(a, b)) / kDeg;
+    return std::atan2(std::sqrt(dot(c, c)), dot(a, b)) / DEGTORAD;
 }
 
 double airmass(double alt_deg) {
     if (!(alt_deg >= 0)) return std::numeric_limits<double>::quiet_NaN();
-    return 1 / (std::sin(alt_deg * kDeg) + 0.50572 * std::pow(alt_deg + 6.07995, -1.6364));
+    return 1 / (std::sin(alt_deg * DEGTORAD) + 0.50572 * std::pow(alt_deg + 6.07995, -1.6364));
 }
 
 }  // namespace tavrolin::sky

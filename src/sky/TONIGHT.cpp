@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kStep = 10.0 / 1440;  // sampling of the dark time, days
 constexpr double kTol = 2.0 / 86400;   // time tolerance of crossings and highest points, days
-constexpr double kRadToDeg = RADTODEG;
 
 std::string text_of(const char *field, std::size_t size) {
     std::size_t n = 0;
@@ -100,7 +99,7 @@ CometNight tonight_comet(const ORBITELREC &el, const NightSamples &ns) {
     }
     const TonightOptions &options = ns.options;
     ORBITCONREC con;
-    CALCORBITCON(&el, kObliquityJ2000, &con);
+    CALCORBITCON(&el, OBLIQUITY2000, &con);
     const CometPlace first = comet_place(el, con, ns.frames.front());
     const CometPlace last = comet_place(el, con, ns.frames.back());
     if (!std::isfinite(first.mag) || !std::isfinite(last.mag) || !std::isfinite(first.delta_au) ||
@@ -163,8 +162,8 @@ CometNight tonight_comet(const ORBITELREC &el, const NightSamples &ns) {
     v.moon_illum = moon.illum;
     v.moon_sep = separation_deg(h.dir, moon.where.dir);
     v.moon_alt = moon.where.alt_deg;
-    v.ra_deg = p.ra_rad * kRadToDeg;
-    v.dec_deg = p.dec_rad * kRadToDeg;
+    v.ra_deg = p.ra_rad * RADTODEG;
+    v.dec_deg = p.dec_rad * RADTODEG;
     v.constellation = constellation(p.ra_rad, p.dec_rad);
     v.sky_atlas = SKYATLAS2K(v.ra_deg / 15, v.dec_deg);
     v.uranometria = URANOCHART(v.ra_deg / 15, v.dec_deg);

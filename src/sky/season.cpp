@@ -77,7 +77,7 @@ SeasonGrid season_grid(const ORBITELREC &el, const std::vector<NightSamples> &ni
     g.comet_up.resize(cells);
     g.moon_up.resize(cells);
     ORBITCONREC con;
-    CALCORBITCON(&el, kObliquityJ2000, &con);
+    CALCORBITCON(&el, OBLIQUITY2000, &con);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (std::size_t i = 0; i < nights.size(); ++i) {
         const NightSamples &ns = nights[i];

@@ -1,6 +1,6 @@
 // tavrolin tonight end to end: the built program run in a scratch folder of its own, its exit
 // status, standard output and standard error for the shipped data, the three formats, the
-// options written every way the issue allows, the data search path, and every kind of error.
+// options written every way they may be written, the data search path, and every kind of error.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -14,8 +14,7 @@ int run(int argc, char **argv);
 // tavrolin ephem: one comet's ephemeris at any step, for people and scripts (ephem.cpp).
 Command add_ephem(CLI::App &parent, const GlobalOptions &global);
 
-// Add one line here and one in main.cpp's list for a new subcommand, e.g.
-//   Command add_tonight(CLI::App &parent, const GlobalOptions &global);
+// tavrolin chart: a finder chart of a comet's track, and its light curve (chart.cpp).
 Command add_chart(CLI::App &parent, const GlobalOptions &global);
 
 // tavrolin advance: an element file carried to a new epoch with the planets' pull (advance.cpp).
@@ -29,6 +28,7 @@ Command add_import(CLI::App &parent, const GlobalOptions &global);
 
 // tavrolin fit: a comet's magnitude law fitted to ICQ observations (fit.cpp).
 Command add_fit(CLI::App &parent, const GlobalOptions &global);
+
 // tavrolin season: a comet's nights over a span, or every comet summed up (season.cpp).
 Command add_season(CLI::App &parent, const GlobalOptions &global);
 
@@ -37,5 +37,8 @@ Command add_export(CLI::App &parent, const GlobalOptions &global);
 
 // tavrolin log: one estimate as an ICQ line, with the prediction for it (log.cpp).
 Command add_log(CLI::App &parent, const GlobalOptions &global);
+
+// A new subcommand: a file NAME.cpp here with add_NAME (options into its use case's request in
+// src/app, then the call), one declaration above and one line in main.cpp's list.
 
 }  // namespace tavrolin::cli

@@ -16,7 +16,7 @@
 namespace tavrolin::out {
 
 // The degree sign in UTF-8, as every table of this layer writes it.
-inline constexpr const char *kDeg = "\xC2\xB0";
+inline constexpr const char *kDegreeSign = "\xC2\xB0";
 
 // A CSV field as RFC 4180 writes it: in double quotes, with inner quotes doubled, when it
 // holds a comma, a double quote, a carriage return or a line feed; as it is otherwise (an

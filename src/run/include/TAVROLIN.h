@@ -135,10 +135,6 @@ void FWRITEHEADER2();
 // The three heading lines of the ephemeris rows.
 // Writes: OFP.
 void FWRITECOMETHEADER();
-// The console's form of the title and headings (the report's are FWRITEHEADER2 and
-// FWRITECOMETHEADER); the run does not call it.
-// Reads: ORBITEL, PERIDATE. Writes: standard output.
-void WRITEHEADER();
 
 // Apparent motion from the previous row to this one.
 //   ra   this row's R.A., hours

@@ -18,11 +18,6 @@
 
 namespace tavrolin::sky {
 
-// The mean obliquity of J2000.0 and the light time of 1 AU in Julian centuries, the values the
-// classic run uses, so positions here match its report to the last bit.
-constexpr double kObliquityJ2000 = OBLIQUITY2000;
-constexpr double kLightTimeCenturies = LIGHTTIME;
-
 // An observing site.
 //   lat_deg        geodetic latitude, degrees, -90 to 90, north positive
 //   lon_deg        longitude, degrees, east positive (any value; reduced to -180..180 where used)
@@ -101,7 +96,7 @@ struct CometPlace {
     bool evening = false;
 };
 // The comet's place at the frame's instant (TT). con must come from
-// CALCORBITCON(&el, kObliquityJ2000, &con). The fields are not finite when the elements
+// CALCORBITCON(&el, OBLIQUITY2000, &con). The fields are not finite when the elements
 // overflow the chain (absurd values); callers test mag or delta_au with std::isfinite.
 CometPlace comet_place(const ORBITELREC &el, const ORBITCONREC &con, const Frame &f);
 

@@ -23,7 +23,6 @@ const char *const kEphemColumnNames[kEphemColumns] = {
 
 namespace {
 
-
 // R.A. in degrees with 5 decimals, brought into 0 to 360 after rounding.
 double ra_deg_value(const EphemRow &r) {
     return azimuth_value(r.ra_rad * RADTODEG, 5);

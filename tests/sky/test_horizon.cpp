@@ -22,7 +22,7 @@ using skytest::elements;
 namespace {
 
 std::string scratch(const std::string &name, const std::string &text) {
-    const std::string path = std::string(TAVROLIN_BIN_DIR) + "/horizon_test_" + name;
+    std::string path = std::string(TAVROLIN_BIN_DIR) + "/horizon_test_" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }

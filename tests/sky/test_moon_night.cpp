@@ -67,7 +67,9 @@ TEST(MoonNight, RisesAndSetsAgreeWithPyEphem) {
     ASSERT_EQ(status, 0);
     double worst = 0;
     int without = 0, tested = 0;
-    for (const auto &[s, n] : nights) {
+    for (const auto &item : nights) {
+        const SiteCase *s = item.first;
+        const Night &n = item.second;
         std::string line;
         ASSERT_TRUE(std::getline(ref, line));
         const MoonNight m = moon_night(s->site, n);

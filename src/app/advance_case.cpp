@@ -9,7 +9,6 @@
 #include "PAR.h"
 #include "PROGRESS.h"
 #include "output_sink.h"
-#include "targets.h"
 
 namespace tavrolin::app {
 

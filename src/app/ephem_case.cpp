@@ -9,7 +9,6 @@
 #include "icq.h"
 #include "output_sink.h"
 #include "plan_observations.h"
-#include "targets.h"
 
 namespace tavrolin::app {
 

@@ -41,8 +41,10 @@ ExportOutcome export_elements(const ExportRequest &r) {
                         " lies outside 1800-01-01 to 2200-01-01, the dates the planets' series "
                         "serves");
     const std::string path = element_path(r.elements.given, r.elements.search);
-    if (std::string why = check_target(r.output, "-o", {{path, "the element file"}}); !why.empty())
-        return fail(Status::usage, why);
+    Status refused = Status::ok;
+    std::string why;
+    if (!target_ok(r.output, "-o", {{path, "the element file"}}, &refused, &why))
+        return fail(refused, why);
 
     ElementRequest er = r.elements;
     er.need_epoch = true;

@@ -155,6 +155,18 @@ std::string check_target(const std::string &target, const std::string &option,
     return "";
 }
 
+bool target_ok(const std::string &target, const std::string &option,
+               const std::vector<InputFile> &inputs, Status *status, std::string *error) {
+    const std::string why = check_target(target, option, inputs);
+    if (why.empty()) return true;
+    bool input = false;
+    for (const InputFile &in : inputs)
+        if (!is_standard_output(target) && same_file(target, in.path)) input = true;
+    *status = input ? Status::usage : Status::failure;
+    *error = why;
+    return false;
+}
+
 // ---- FdBuffer ----
 
 void FdBuffer::attach(int fd) {

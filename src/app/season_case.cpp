@@ -149,11 +149,10 @@ SeasonOutcome run_season(const SeasonRequest &r) {
     const std::string path = element_path(r.elements.given, r.elements.search);
     std::vector<InputFile> inputs = {{path, "the element file"}};
     if (!r.horizon.empty()) inputs.push_back({r.horizon, "the horizon file"});
-    if (const std::string e = check_target(r.output, "-o", inputs); !e.empty())
-        return fail(Status::usage, e);
-    if (!r.svg.empty())
-        if (const std::string e = check_target(r.svg, "--svg", inputs); !e.empty())
-            return fail(Status::usage, e);
+    Status refused = Status::ok;
+    if (!target_ok(r.output, "-o", inputs, &refused, &error)) return fail(refused, error);
+    if (!r.svg.empty() && !target_ok(r.svg, "--svg", inputs, &refused, &error))
+        return fail(refused, error);
     sky::TonightOptions options;
     options.min_alt_deg = r.min_alt_deg;
     options.max_mag = r.desig.empty() ? r.max_mag : 99;

@@ -10,7 +10,6 @@
 #include "observation_source.h"
 #include "output_sink.h"
 #include "plan_observations.h"
-#include "targets.h"
 #include "tonight_page.h"
 
 namespace tavrolin::app {

@@ -9,19 +9,9 @@
 
 #include "ELEMFILE.h"
 #include "RECORDS.h"
+#include "status.h"
 
 namespace tavrolin::app {
-
-// How a use case ended: the program's exit status is its number.
-enum class Status {
-    ok = 0,       // done, everything written
-    failure = 1,  // a file could not be read or written, a record was refused, a computation
-                  // failed
-    usage = 2,    // the command line cannot be carried out as written
-};
-
-// The worse of two statuses (usage over failure over ok).
-Status worse(Status a, Status b);
 
 // 1583 January 1.0 and 10000 January 1.0 (Julian dates): the Gregorian years of four digits,
 // the epochs a heading may name unless the command asks for a narrower range.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "status.h"
+
 namespace tavrolin::app {
 
 // True when the target names standard output: "" or "-".
@@ -44,6 +46,13 @@ struct InputFile {
 // 2. A device or FIFO is accepted as it is (it is written in place).
 std::string check_target(const std::string &target, const std::string &option,
                          const std::vector<InputFile> &inputs);
+
+// check_target with the status a command ends with: true when target may be written; else
+// false with *status usage when the target names one of the inputs, failure for any other
+// refusal (a folder, a file the user may not write, a missing folder, standard output that is
+// an input), and the message in *error.
+bool target_ok(const std::string &target, const std::string &option,
+               const std::vector<InputFile> &inputs, Status *status, std::string *error);
 
 // A stream buffer over a file descriptor that keeps the first failure's errno, so that a
 // write that fails is reported with the system's reason. Used by OutputSink.

@@ -147,3 +147,32 @@ TEST(Observations, TonightTakesTheFittedLawAndItsLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// season, every comet: the observed columns at each comet's best night, the fitted law.
+TEST(Observations, SeasonSummary) {
+    const harness::Scratch s = Folder();
+    const std::string span = "season --site 52.37,4.89 --from 2026-12-23 --to 2027-01-20 ";
+    const Outcome plain = Tavrolin(s, span + "--observations obs.icq --format json");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const Outcome fitted =
+        Tavrolin(s, span + "--observations obs.icq --fit-observations --format json");
+    ASSERT_EQ(fitted.status, 0) << fitted.err;
+    int seen = 0;
+    for (const auto *out : {&plain, &fitted})
+        for (const auto &r : nlohmann::json::parse(out->out))
+            if (r["desig"] == "2P") {
+                ++seen;
+                EXPECT_EQ(r["obs_mag"], 11.1);
+                EXPECT_EQ(r["mag_source"], out == &plain ? "elements" : "fit");
+            }
+    EXPECT_EQ(seen, 2);
+    const harness::Scratch bright = Folder(
+        "  2        2026 12 22.80  S  9.6 TK 20.0L 5  40                            XXX01\n");
+    const Outcome text = Tavrolin(bright, span + "--observations obs.icq");
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("2P: brighter than predicted by"), std::string::npos) << text.out;
+}
+
+}  // namespace

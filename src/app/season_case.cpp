@@ -12,7 +12,9 @@
 #include "TONIGHTOUT.h"
 #include "horizon_file.h"
 #include "horizon_mask.h"
+#include "observation_source.h"
 #include "output_sink.h"
+#include "plan_observations.h"
 #include "render.h"
 #include "site_extras.h"
 #include "tzif.h"
@@ -158,9 +160,22 @@ SeasonOutcome run_season(const SeasonRequest &r) {
     options.max_mag = r.desig.empty() ? r.max_mag : 99;
     if (const Status s = read_site_horizon(r.horizon, &options.horizon, &error); s != Status::ok)
         return fail(s, error);
+    if (r.fit_observations && r.observations.empty())
+        return fail(Status::usage, "--fit-observations needs --observations OBS.icq");
+    if (!r.observations.empty() &&
+        (same_file(r.observations, path) ||
+         (!is_standard_output(r.output) && same_file(r.output, r.observations))))
+        return fail(Status::usage,
+                    "--observations must name another file than the element file and -o");
     const ElementSource src = read_elements(r.elements);
     out.notes = src.notes;
     if (src.status != Status::ok) return fail(src.status, src.error, out.notes);
+    ObservationSource obs;
+    if (!r.observations.empty()) {
+        obs = read_observations(r.observations, src);
+        for (const std::string &n : obs.notes) out.notes.push_back(n);
+        if (obs.status != Status::ok) return fail(obs.status, obs.error, out.notes);
+    }
     std::vector<ORBITELREC> comets;
     if (r.desig.empty()) {
         comets = src.elements();
@@ -168,6 +183,14 @@ SeasonOutcome run_season(const SeasonRequest &r) {
         const Selection sel = select_comet(src, r.desig);
         if (sel.status != Status::ok) return fail(sel.status, sel.error, out.notes);
         comets.push_back(src.comet(sel.index).el);
+    }
+    // The observations: each comet's at the span's first night (the fit looks back from
+    // there); the fitted laws in place of the file's.
+    const std::vector<ORBITELREC> file_comets = comets;
+    std::vector<phot::Observed> observed;
+    if (!r.observations.empty()) {
+        observed = observe_comets(file_comets, obs.file, r.from_jd, r.fit_observations);
+        comets = with_fitted_laws(file_comets, observed);
     }
     const std::vector<sky::NightSamples> nights = season_samples(
         r.site, r.from_jd, r.nights, r.sun_limit_deg, options, src.epoch_jd, r.threads);
@@ -212,15 +235,31 @@ SeasonOutcome run_season(const SeasonRequest &r) {
         out::SeasonSummaryTable t =
             season_summary_table(comets, nights, r.sun_limit_deg, r.min_window_days, r.threads);
         t.zone = zone;
+        // The observed cells at each comet's best night, from the estimates before it.
+        out::ObservedByComet cells;
+        if (!r.observations.empty()) {
+            for (const sky::SeasonSummary &s : t.rows)
+                for (size_t k = 0; k < file_comets.size(); ++k)
+                    if (s.desig == file_comets[k].DESIG) {
+                        phot::Observed at =
+                            observe_comets({file_comets[k]}, obs.file, s.best.best_jd, false)[0];
+                        at.fitted = observed[k].fitted;
+                        at.fit = observed[k].fit;
+                        cells[s.desig] = observed_cells(at, file_comets[k], s.best.best_jd,
+                                                        s.best.r_au, s.best.delta_au);
+                        break;
+                    }
+        }
+        const out::ObservedByComet *cp = r.observations.empty() ? nullptr : &cells;
         switch (r.format) {
             case SeasonFormat::text:
-                out::write_season_summary_text(table, t, r.local);
+                out::write_season_summary_text(table, t, r.local, cp);
                 break;
             case SeasonFormat::csv:
-                out::write_season_summary_csv(table, t);
+                out::write_season_summary_csv(table, t, cp);
                 break;
             case SeasonFormat::json:
-                out::write_season_summary_json(table, t);
+                out::write_season_summary_json(table, t, cp);
                 break;
             case SeasonFormat::ecsv:
                 out::write_season_summary_ecsv(table, t);
@@ -234,6 +273,7 @@ SeasonOutcome run_season(const SeasonRequest &r) {
     if (!svg.empty() && !write_whole(r.svg, svg, &reason))
         return fail(Status::failure, reason, out.notes);
     if (src.refused() > 0) return fail(Status::failure, src.refused_line(), out.notes);
+    if (!obs.refused_line().empty()) return fail(Status::failure, obs.refused_line(), out.notes);
     return out;
 }
 

@@ -32,6 +32,8 @@ struct SeasonArgs {
     std::string output;
     std::string svg;
     std::string elements = "COMET.DAT";
+    std::string observations;
+    bool fit_observations = false;
 };
 
 int run_season(const SeasonArgs &a, const GlobalOptions &global) {
@@ -77,6 +79,8 @@ int run_season(const SeasonArgs &a, const GlobalOptions &global) {
     r.local = a.local || !a.tz.empty();
     r.output = a.output;
     r.svg = a.svg;
+    r.observations = a.observations;
+    r.fit_observations = a.fit_observations;
     r.threads = par::resolve_threads(global.threads);
     const app::SeasonOutcome out = app::run_season(r);
     for (const std::string &n : out.notes) std::fprintf(stderr, "%s\n", n.c_str());
@@ -147,6 +151,15 @@ Command add_season(CLI::App &parent, const GlobalOptions &global) {
                     "one comet: also draw its season as an SVG grid of nights and hours")
         ->check(not_empty())
         ->type_name("FILE.svg");
+    app->add_option("--observations", args->observations,
+                    "an ICQ file of estimates: every comet's last estimate before its best night, "
+                    "its age and its difference from the prediction (columns obs_mag, "
+                    "obs_age_days, obs_minus_pred), and a flag when 1 mag or more brighter")
+        ->check(not_empty())
+        ->type_name("OBS.icq");
+    app->add_flag("--fit-observations", args->fit_observations,
+                  "comets with at least 10 estimates in the 120 days before the first night "
+                  "take their magnitudes (and the limit) from a law fitted to them");
     add_elements_option(app, &args->elements);
     return Command{app, [args, &global]() { return run_season(*args, global); }};
 }

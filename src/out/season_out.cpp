@@ -313,7 +313,8 @@ std::string season_left_out_line(const SeasonSummaryTable &t) {
     return line + ".";
 }
 
-void write_season_summary_text(std::ostream &os, const SeasonSummaryTable &t, bool local) {
+void write_season_summary_text(std::ostream &os, const SeasonSummaryTable &t, bool local,
+                               const ObservedByComet *observed) {
     auto when = [&](double jd) { return local ? hhmm_local(jd, t.zone) : hhmm_utc(jd); };
     os << "The season from " << site_text(t.site.lat_deg, t.site.lon_deg, t.site.height_m)
        << ", nights of " << iso_date(t.first_date_jd) << " to "
@@ -328,31 +329,70 @@ void write_season_summary_text(std::ostream &os, const SeasonSummaryTable &t, bo
         std::vector<std::vector<std::string>> cells;
         cells.push_back(
             {"Comet", "First", "Last", "Nights", "Best night", "Mag", "Best", "Alt", "Az"});
-        for (const sky::SeasonSummary &s : t.rows)
+        std::vector<bool> left = {true, true, true, false, true, false, false, false, false};
+        if (observed != nullptr)
+            for (const char *h : {"Obs", "Obs d", "O-P"})
+                cells[0].push_back(h), left.push_back(false);
+        std::string flags;
+        bool fitted = false;
+        for (const sky::SeasonSummary &s : t.rows) {
             cells.push_back(
                 {s.desig + (s.name.empty() ? "" : " " + s.name), iso_date(s.first_date_jd),
                  iso_date(s.last_date_jd), std::to_string(s.nights), iso_date(s.best_date_jd),
                  fixed(s.best.mag, 1), when(s.best.best_jd), degrees(s.best.best_alt, 0),
                  degrees(azimuth_value(s.best.best_az, 0), 0)});
-        os << aligned_table(cells, {true, true, true, false, true, false, false, false, false})
-           << "\n";
+            if (observed == nullptr) continue;
+            const auto it = observed->find(s.desig);
+            const ObservedCells none;
+            const ObservedCells &o = it == observed->end() ? none : it->second;
+            if (o.fitted) cells.back()[5] += "*", fitted = true;
+            cells.back().push_back(o.has_last ? fixed(o.obs_mag, 1) : "-");
+            cells.back().push_back(o.has_last ? fixed(o.age_days, 0) : "-");
+            cells.back().push_back(
+                o.has_last ? (o.minus_pred >= 0.05 ? "+" : "") + fixed(o.minus_pred, 1) : "-");
+            if (!o.flag.empty()) flags += s.desig + ": " + o.flag + "\n";
+        }
+        os << aligned_table(cells, left) << "\n";
+        if (observed != nullptr) {
+            if (fitted)
+                os << "* magnitude from a law fitted to the estimates of the last 120 days\n";
+            os << "Obs: the last estimate before the best night, Obs d: its age in days, O-P: it "
+                  "minus the prediction then\n"
+               << flags << "\n";
+        }
     }
     os << season_left_out_line(t) << "\n";
 }
 
-void write_season_summary_csv(std::ostream &os, const SeasonSummaryTable &t) {
+void write_season_summary_csv(std::ostream &os, const SeasonSummaryTable &t,
+                              const ObservedByComet *observed) {
     std::vector<std::string> head(kSeasonSummaryColumns,
                                   kSeasonSummaryColumns + kSeasonSummaryColumnCount);
+    if (observed != nullptr) head.insert(head.end(), kObservedColumns, kObservedColumns + 5);
     os << csv_line(head) << "\n";
-    for (const sky::SeasonSummary &s : t.rows)
-        os << csv_line({s.desig, s.name, iso_date(s.first_date_jd), iso_date(s.last_date_jd),
-                        std::to_string(s.nights), iso_date(s.best_date_jd), fixed(s.best.mag, 1),
-                        iso_utc_minute(s.best.best_jd), fixed(s.best.best_alt, 1),
-                        azimuth(s.best.best_az, 1)})
-           << "\n";
+    for (const sky::SeasonSummary &s : t.rows) {
+        std::vector<std::string> f = {s.desig,
+                                      s.name,
+                                      iso_date(s.first_date_jd),
+                                      iso_date(s.last_date_jd),
+                                      std::to_string(s.nights),
+                                      iso_date(s.best_date_jd),
+                                      fixed(s.best.mag, 1),
+                                      iso_utc_minute(s.best.best_jd),
+                                      fixed(s.best.best_alt, 1),
+                                      azimuth(s.best.best_az, 1)};
+        if (observed != nullptr) {
+            const auto it = observed->find(s.desig);
+            const std::vector<std::string> o =
+                observed_csv_fields(it == observed->end() ? ObservedCells{} : it->second);
+            f.insert(f.end(), o.begin(), o.end());
+        }
+        os << csv_line(f) << "\n";
+    }
 }
 
-void write_season_summary_json(std::ostream &os, const SeasonSummaryTable &t) {
+void write_season_summary_json(std::ostream &os, const SeasonSummaryTable &t,
+                               const ObservedByComet *observed) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const sky::SeasonSummary &s : t.rows) {
         nlohmann::ordered_json o;
@@ -366,6 +406,20 @@ void write_season_summary_json(std::ostream &os, const SeasonSummaryTable &t) {
         o["best_utc"] = iso_utc_minute(s.best.best_jd);
         o["best_alt"] = rounded(s.best.best_alt, 1);
         o["best_az"] = azimuth_value(s.best.best_az, 1);
+        if (observed != nullptr) {
+            const auto it = observed->find(s.desig);
+            const ObservedCells c = it == observed->end() ? ObservedCells{} : it->second;
+            const auto num = [&](double x) {
+                return c.has_last ? nlohmann::ordered_json(rounded(x, 1))
+                                  : nlohmann::ordered_json(nullptr);
+            };
+            o["obs_mag"] = num(c.obs_mag);
+            o["obs_age_days"] = num(c.age_days);
+            o["obs_minus_pred"] = num(c.minus_pred);
+            o["mag_source"] = c.fitted ? "fit" : "elements";
+            o["flag"] =
+                c.flag.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(c.flag);
+        }
         rows.push_back(std::move(o));
     }
     os << rows.dump(2) << "\n";

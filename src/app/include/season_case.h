@@ -52,6 +52,14 @@ struct SeasonRequest {
     std::string output;
     std::string svg;
     unsigned threads = 0;
+    // observations      an ICQ file: every comet's summary gains the observed columns (the
+    //                   last estimate before the span's end, its age at the best night, its
+    //                   difference from the prediction, the flag); "" for none
+    // fit_observations  comets with at least 10 estimates in the 120 days before the span's
+    //                   first night take their magnitudes (and the limit) from a law fitted
+    //                   to them
+    std::string observations;
+    bool fit_observations = false;
 };
 
 // How it went.

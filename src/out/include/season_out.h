@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "season.h"
+#include "observed_out.h"
 #include "tzif.h"
 
 namespace tavrolin::out {
@@ -77,9 +78,14 @@ extern const char *const kSeasonSummaryColumns[kSeasonSummaryColumnCount];
 // The summary as text: a heading, one line a comet (designation and name, first and last
 // night, the count of nights, the best night, its magnitude, best time and altitude), then a
 // blank line and the left-out line.
-void write_season_summary_text(std::ostream &os, const SeasonSummaryTable &table, bool local);
-void write_season_summary_csv(std::ostream &os, const SeasonSummaryTable &table);
-void write_season_summary_json(std::ostream &os, const SeasonSummaryTable &table);
+// With observed (season --observations): the observed columns of observed_out.h after the
+// table's own (text: Obs, Obs d, O-P, '*' after a fitted magnitude, flags under the table).
+void write_season_summary_text(std::ostream &os, const SeasonSummaryTable &table, bool local,
+                               const ObservedByComet *observed = nullptr);
+void write_season_summary_csv(std::ostream &os, const SeasonSummaryTable &table,
+                              const ObservedByComet *observed = nullptr);
+void write_season_summary_json(std::ostream &os, const SeasonSummaryTable &table,
+                               const ObservedByComet *observed = nullptr);
 void write_season_summary_ecsv(std::ostream &os, const SeasonSummaryTable &table);
 
 // "Left out: 940 comets: 925 fainter than magnitude 12.0, 15 not 10° up for 30 minutes while

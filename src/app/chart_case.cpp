@@ -188,7 +188,8 @@ Watch watch_of(const NightWatch &nw) {
 }
 
 PageComet pictures_of(const ORBITELREC &el, std::optional<double> epoch_jd, const Watch &watch,
-                      const NightChart &night, const ChartSky &sky, bool dark, size_t index) {
+                      const NightChart &night, const ChartSky &sky, bool dark, size_t index,
+                      bool for_print) {
     PageComet out;
     const ChartComet comet = chart_comet(el, epoch_jd ? *epoch_jd : 0);
     out.heading =
@@ -208,7 +209,10 @@ PageComet pictures_of(const ORBITELREC &el, std::optional<double> epoch_jd, cons
         opt.best_label = night.best_label;
         opt.caption_lines = {night.caption};
         opt.hidden_reason = watch_reason(watch);
-        out.night_svg = draw_finder_chart(comet, nt.marks, nt.line, sky, opt).svg;
+        opt.caption = !for_print;
+        const ChartResult res = draw_finder_chart(comet, nt.marks, nt.line, sky, opt);
+        out.night_svg = res.svg;
+        if (for_print) out.night_caption = res.caption;
     } else {
         out.night_note = "No night chart: the elements give no position that night.";
     }
@@ -223,7 +227,10 @@ PageComet pictures_of(const ORBITELREC &el, std::optional<double> epoch_jd, cons
     opt.inline_svg = true;
     opt.id = "fc" + std::to_string(index);
     opt.hidden_reason = watch_reason(watch);
-    out.chart_svg = draw_finder_chart(comet, track.marks, track.line, sky, opt).svg;
+    opt.caption = !for_print;
+    const ChartResult res = draw_finder_chart(comet, track.marks, track.line, sky, opt);
+    out.chart_svg = res.svg;
+    if (for_print) out.chart_caption = res.caption;
     out.light_curve_svg =
         draw_light_curve(comet, track.line, dark, true, night.night.dark_start, "this night");
     return out;
@@ -233,19 +240,19 @@ PageComet pictures_of(const ORBITELREC &el, std::optional<double> epoch_jd, cons
 
 PageComet night_page_pictures(const ORBITELREC &el, std::optional<double> epoch_jd,
                               const NightWatch &nw, double night_jd, const ChartSky &sky, bool dark,
-                              size_t index) {
+                              size_t index, bool for_print) {
     const Watch watch = watch_of(nw);
     return pictures_of(el, epoch_jd, watch, night_chart(el, watch, night_jd, epoch_jd), sky, dark,
-                       index);
+                       index, for_print);
 }
 
 PageComet night_page_pictures(const ORBITELREC &el, std::optional<double> epoch_jd,
                               const NightWatch &nw, const sky::Night &night,
                               const sky::Visibility &row, const ChartSky &sky, bool dark,
-                              size_t index) {
+                              size_t index, bool for_print) {
     const Watch watch = watch_of(nw);
     return pictures_of(el, epoch_jd, watch, night_chart_of(night, &row, el, watch), sky, dark,
-                       index);
+                       index, for_print);
 }
 
 }  // namespace tavrolin::app

@@ -27,7 +27,7 @@ struct PageParts {
 
 bool page_parts(const sky::TonightTable &table, const std::vector<ORBITELREC> &comets,
                 std::optional<double> epoch_jd, bool local, const std::string &elements_label,
-                PageParts *parts, std::string *note, std::string *error) {
+                bool for_print, PageParts *parts, std::string *note, std::string *error) {
     // The table's note covers the night; the pictures' dates reach further.
     note->clear();
     if (epoch_jd && !io::epoch_warning(*epoch_jd, table.night.window_start, table.night.window_end,
@@ -70,8 +70,8 @@ bool page_parts(const sky::TonightTable &table, const std::vector<ORBITELREC> &c
         const sky::Visibility &v = table.rows[k];
         for (const ORBITELREC &el : comets)
             if (v.desig == el.DESIG) {
-                parts->pictures.push_back(
-                    night_page_pictures(el, epoch_jd, watch, table.night, v, sky, false, k));
+                parts->pictures.push_back(night_page_pictures(el, epoch_jd, watch, table.night, v,
+                                                              sky, false, k, for_print));
                 break;
             }
     }
@@ -92,7 +92,7 @@ bool night_page(const sky::TonightTable &table, const std::vector<ORBITELREC> &c
                 std::optional<double> epoch_jd, bool local, const std::string &elements_label,
                 std::string *text, std::string *note, std::string *error) {
     PageParts parts;
-    if (!page_parts(table, comets, epoch_jd, local, elements_label, &parts, note, error))
+    if (!page_parts(table, comets, epoch_jd, local, elements_label, false, &parts, note, error))
         return false;
     std::ostringstream page;
     write_night_page(page, parts.title, parts.subtitle, parts.table, parts.pictures, false);
@@ -104,7 +104,7 @@ bool night_plan(const sky::TonightTable &table, const std::vector<ORBITELREC> &c
                 std::optional<double> epoch_jd, bool local, const std::string &elements_label,
                 std::string *pdf, std::string *note, std::string *error) {
     PageParts parts;
-    if (!page_parts(table, comets, epoch_jd, local, elements_label, &parts, note, error))
+    if (!page_parts(table, comets, epoch_jd, local, elements_label, true, &parts, note, error))
         return false;
     // The notes on the elements' age go on the page the observer takes out.
     std::string subtitle = parts.subtitle;

@@ -122,8 +122,10 @@ ChartResult layout_finder_chart(const ChartComet &comet, const std::vector<Track
 
     Scene &scene = res.scene;
     scene.width = CHART_WIDTH;
-    scene.height =
-        FRAME_Y + FRAME_SIZE + 34 + CAPTION_LINE * static_cast<double>(lines.size()) + 44;
+    res.caption = cap;
+    scene.height = opt.caption ? FRAME_Y + FRAME_SIZE + 34 +
+                                     CAPTION_LINE * static_cast<double>(lines.size()) + 44
+                               : FRAME_Y + FRAME_SIZE + 18;
     scene.inline_svg = opt.inline_svg;
     scene.title = "Finder chart of comet " + comet.desig + " (" + comet.name + ")";
     scene.clip_id = opt.id + "-field";
@@ -169,7 +171,7 @@ ChartResult layout_finder_chart(const ChartComet &comet, const std::vector<Track
     scene.rect(FRAME_X, FRAME_Y, FRAME_SIZE, FRAME_SIZE, "frame",
                std::string("fill=\"none\" stroke=\"") + c.fg + "\" stroke-width=\"1.2\"");
     write_grid_labels(scene, grid_labels, c);
-    write_caption(scene, lines, res.star_limit, c);
+    if (opt.caption) write_caption(scene, lines, res.star_limit, c);
     return res;
 }
 

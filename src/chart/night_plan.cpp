@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "SVG.h"
+#include "chart_parts.h"
 #include "scene.h"
 
 namespace tavrolin {
@@ -53,6 +54,21 @@ std::string cut(const std::string &s, size_t n) {
         out += s[i];
     }
     return out + "\xE2\x80\xA6";
+}
+
+// A chart's caption lines under its picture at (x, y), in a face of `size` units, wrapped to
+// the width; returns the height taken.
+double caption_block(Svg &page, const std::vector<std::string> &lines, double x, double y,
+                     double width, double size, const std::string &fill) {
+    const auto wrapped = chart_parts::wrap_lines(lines, static_cast<size_t>(width / (0.6 * size)));
+    double h = 0;
+    for (const std::string &l : wrapped) {
+        h += size * 1.3;
+        page.text({x, y + h}, l, "start",
+                  "font-size=\"" + svg_num(size) + "\" " + fill +
+                      " class=\"caption\" xml:space=\"preserve\"");
+    }
+    return h + (wrapped.empty() ? 0 : size * 0.6);
 }
 
 }  // namespace
@@ -143,11 +159,13 @@ std::string plan_comet_page(const PageComet &c, bool dark) {
     else
         page.text({0, top + 14}, c.night_note.empty() ? "No night chart." : c.night_note, "start",
                   "font-size=\"9\" " + f);
+    h1 += caption_block(page, c.night_caption, 0, top + h1, left_w, 5.5, f);
     double h2 = 0;
     if (!c.chart_svg.empty())
         h2 = place(page, c.chart_svg, left_w + gap, top, right_w, 520);
     else
         page.text({left_w + gap, top + 14}, "No 30-day chart.", "start", "font-size=\"9\" " + f);
+    h2 += caption_block(page, c.chart_caption, left_w + gap, top + h2, right_w, 5, f);
     const double y = top + std::max({h1, h2, 30.0}) + gap;
     if (!c.light_curve_svg.empty())
         place(page, c.light_curve_svg, 0, y, PLAN_WIDTH, PLAN_HEIGHT - y);

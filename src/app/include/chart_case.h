@@ -91,14 +91,16 @@ struct NightWatch {
 // comet is not up in a dark sky drawn apart), and the light curve over those 30 days with the
 // night marked. A comet whose elements give no position on some day gets no 30-day chart or
 // light curve (night_note says so when the night chart is missing too).
+//   for_print  the charts without their captions, whose lines go to night_caption and
+//              chart_caption (the plan sets them in a face of its own)
 PageComet night_page_pictures(const ORBITELREC &el, std::optional<double> epoch_jd,
                               const NightWatch &watch, double night_jd, const ChartSky &sky,
-                              bool dark, size_t index);
+                              bool dark, size_t index, bool for_print = false);
 // The same for a night and the comet's row of tonight's table (one computation: the table's
 // dark time and best time are the pictures').
 PageComet night_page_pictures(const ORBITELREC &el, std::optional<double> epoch_jd,
                               const NightWatch &watch, const sky::Night &night,
                               const sky::Visibility &row, const ChartSky &sky, bool dark,
-                              size_t index);
+                              size_t index, bool for_print = false);
 
 }  // namespace tavrolin::app

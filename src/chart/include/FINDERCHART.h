@@ -51,6 +51,9 @@ struct ChartOptions {
     std::string best_label;
     // Lines the caption adds after its own (e.g. the night's dark time).
     std::vector<std::string> caption_lines;
+    // false: the page ends below the frame's labels, without the caption and the stars' scale
+    // (a printed plan sets the caption's lines itself, from ChartResult::caption).
+    bool caption = true;
     // Why the points flagged hidden cannot be seen, for the caption.
     std::string hidden_reason = "within 15\xC2\xB0 of the Sun";
 };
@@ -82,6 +85,7 @@ struct ChartResult {
     double star_limit = 0;             // the limit drawn (below the asked one when the
                                        // field held more than max_stars)
     bool star_limit_by_field = false;  // the limit is the field's default
+    std::vector<std::string> caption;  // the caption's lines before wrapping
 };
 
 // The centre of a track: the normalised mean of its unit vectors (so tracks across 0h R.A.

@@ -27,6 +27,8 @@ struct PageComet {
     std::string chart_svg, light_curve_svg;
     std::string night_svg;   // the chart of the night itself ("" none)
     std::string night_note;  // why there is no night chart, when there is none
+    // For print: the charts drawn without their captions, whose lines are here instead.
+    std::vector<std::string> night_caption, chart_caption;
 };
 
 // The pictures of one comet for the page, as inline SVG: its finder chart with a mark a day at

@@ -133,6 +133,16 @@ TEST(Policies, Outputs) {
             EXPECT_EQ(READFILE(s.dir() + "/COMET.DAT"), elements);
         }
 
+        if (std::string(sub.name) == "tonight") {
+            // The night's page too: a full device, and the element file.
+            r = run(s, sub.args + " --html /dev/full");
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+            r = run(s, sub.args + " --html COMET.DAT");
+            EXPECT_EQ(r.status, 2) << r.err;
+            EXPECT_EQ(READFILE(s.dir() + "/COMET.DAT"), elements);
+        }
+
         r = run(s, sub.args + " -o RO.TXT");
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_NE(r.err.find("-o RO.TXT: Permission denied"), std::string::npos) << r.err;

@@ -2,6 +2,8 @@
 // element file line, and running a Python reference.
 #pragma once
 
+#include <erfa.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,16 @@
 #include "RECORDS.h"
 
 namespace skytest {
+
+// TT Julian date of a UTC Julian date by ERFA's own conversion (eraUtctai, eraTaitt), so that
+// a reference never takes the program's time scale (sky's tt_from_utc) from the code under
+// test.
+inline double tt_by_erfa(double jd_utc) {
+    double tai1 = 0, tai2 = 0, tt1 = 0, tt2 = 0;
+    eraUtctai(2400000.5, jd_utc - 2400000.5, &tai1, &tai2);
+    eraTaitt(tai1, tai2, &tt1, &tt2);
+    return tt1 + tt2;
+}
 
 constexpr double kDeg = 0.017453292519943295;
 

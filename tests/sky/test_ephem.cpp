@@ -51,7 +51,7 @@ std::vector<Reference> pyephem(const ORBITELREC &el, const std::vector<EphemRow>
     std::string input = head;
     for (const EphemRow &r : rows) {
         char b[40];
-        std::snprintf(b, sizeof b, "%.10f\n", tt_from_utc(r.jd_utc));
+        std::snprintf(b, sizeof b, "%.10f\n", skytest::tt_by_erfa(r.jd_utc));
         input += b;
     }
     int status = 0;
@@ -269,7 +269,7 @@ TEST(Ephem, PhaseAngleClosesTheTriangle) {
         ASSERT_EQ(static_cast<long>(rows.size()), c.count);
         for (const EphemRow &r : rows) {
             double pvh[2][3], pvb[2][3];
-            eraEpv00(2400000.5, tt_from_utc(r.jd_utc) - 2400000.5, pvh, pvb);
+            eraEpv00(2400000.5, skytest::tt_by_erfa(r.jd_utc) - 2400000.5, pvh, pvb);
             const double R =
                 std::sqrt(pvh[0][0] * pvh[0][0] + pvh[0][1] * pvh[0][1] + pvh[0][2] * pvh[0][2]);
             const double i = r.phase_deg * ERFA_DD2R;

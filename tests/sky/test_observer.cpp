@@ -64,6 +64,33 @@ const CometCase kComets[] = {
      2023, 9, 20},
 };
 
+// TT - UTC against the published values (IERS Bulletin C: TAI - UTC, plus TT - TAI = 32.184 s
+// exactly): at the leap seconds' dates and either side of them. The worst error is the
+// Julian date's rounding (2e-5 s at most here); the tolerance 6e-5 s.
+TEST(Observer, TtFromUtcPublished) {
+    struct Case {
+        int y, m, d;
+        double hour, tt_minus_utc_s;
+    };
+    const Case cases[] = {
+        {2026, 12, 24, 12, 69.184}, {2017, 1, 1, 0, 69.184},   {2016, 12, 31, 23.9, 68.184},
+        {2015, 7, 1, 0, 68.184},    {2015, 6, 30, 12, 67.184}, {2012, 7, 1, 0, 67.184},
+        {2009, 1, 1, 0, 66.184},    {2006, 1, 1, 0, 65.184},   {1999, 1, 1, 0, 64.184},
+        {1990, 1, 1, 0, 57.184},    {1980, 1, 1, 0, 51.184},   {1972, 7, 1, 0, 43.184},
+        {1972, 1, 1, 0, 42.184},
+    };
+    double worst = 0;
+    for (const Case &c : cases) {
+        double j1 = 0, j2 = 0;
+        ASSERT_EQ(eraCal2jd(c.y, c.m, c.d, &j1, &j2), 0);
+        const double utc = j1 + j2 + c.hour / 24;
+        const double got = (tt_from_utc(utc) - utc) * 86400;
+        worst = std::max(worst, std::fabs(got - c.tt_minus_utc_s));
+        EXPECT_NEAR(got, c.tt_minus_utc_s, 6e-5) << c.y << "-" << c.m << "-" << c.d;
+    }
+    std::printf("worst TT - UTC error: %.2e s\n", worst);
+}
+
 TEST(Observer, CometAltAzAgreeWithPyEphem) {
     // Every site, every comet, every 90 minutes through a day; compared where the comet is at
     // least 5 degrees up (PyEphem's refraction differs from ours nearer the horizon).

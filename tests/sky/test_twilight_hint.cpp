@@ -5,6 +5,8 @@
 #include <erfam.h>
 #include <gtest/gtest.h>
 
+#include "skyfixtures.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -22,7 +24,7 @@ double jd_of(int y, int m, int d) {
 }
 
 double erfa_sun_alt(const Site &s, double jd_utc) {
-    const double tt = tt_from_utc(jd_utc);
+    const double tt = skytest::tt_by_erfa(jd_utc);
     double pvh[2][3], pvb[2][3];
     eraEpv00(2400000.5, tt - 2400000.5, pvh, pvb);
     double sun[3] = {-pvh[0][0], -pvh[0][1], -pvh[0][2]};

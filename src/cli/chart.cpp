@@ -17,10 +17,10 @@ const char *const SUB = "chart";
 struct ChartArgs {
     std::string desig;
     std::string from, to;
-    std::string step = "1d";
+    std::string step;  // empty: 1d
     double star_limit = 0;
     double field = 0;
-    int pages = 1;
+    int pages = 0;  // 0: not given, one page
     bool dark = false;
     std::string light_curve;
     std::string output;
@@ -33,7 +33,12 @@ struct ChartArgs {
 int run_chart(const ChartArgs &a) {
     app::ChartRequest r;
     std::string error;
-    if (!sky::parse_step(a.step, &r.step_minutes, &error))
+    // The night chart has its own span and marks (the dark time, a mark an hour, one page).
+    if (!a.night.empty() && (!a.from.empty() || !a.to.empty() || !a.step.empty() || a.pages > 0))
+        return usage_error(SUB,
+                           "--night cannot be combined with --from, --to, --step or --pages "
+                           "(the night chart spans the dark time, a mark an hour, on one page)");
+    if (!sky::parse_step(a.step.empty() ? "1d" : a.step, &r.step_minutes, &error))
         return usage_error(SUB, "--step: " + error);
     if (a.from.empty()) {
         r.from_jd = std::floor(now_jd_utc() - 0.5) + 0.5;  // today, 0h UT
@@ -45,8 +50,12 @@ int run_chart(const ChartArgs &a) {
     } else if (!parse_date(a.to, &r.to_jd, nullptr, &error)) {
         return usage_error(SUB, "--to: " + error);
     }
+    if (!(r.to_jd < kYear10000Jd))
+        return usage_error(SUB, "the marks would run past the year 9999");
     if (!a.night.empty() && !parse_date(a.night, &r.night_jd, nullptr, &error))
         return usage_error(SUB, "--night: " + error);
+    if (!a.night.empty() && !(r.night_jd + 1.5 < kYear10000Jd))
+        return usage_error(SUB, "--night " + a.night + ": the night would run past the year 9999");
     if (!a.site.empty() || !a.night.empty()) {
         SiteOption so;
         if (!resolve_site(a.site, &so, &error)) return usage_error(SUB, error);
@@ -58,7 +67,7 @@ int run_chart(const ChartArgs &a) {
     r.elements.given = a.elements;
     r.star_limit = a.star_limit;
     r.field_deg = a.field;
-    r.pages = a.pages;
+    r.pages = a.pages > 0 ? a.pages : 1;
     r.dark = a.dark;
     r.output = a.output;
     r.light_curve = a.light_curve;
@@ -114,7 +123,8 @@ Command add_chart(CLI::App &parent, const GlobalOptions & /*global*/) {
         ->type_name("N");
     app->add_option("--night", args->night,
                     "the chart of one night at the site: the track over its dark time with a mark "
-                    "every hour, the best time marked, a 5-degree field, stars to 10.5")
+                    "every hour, the best time marked, a 5-degree field, stars to 10.5 (not with "
+                    "--from, --to, --step or --pages)")
         ->check(not_empty())
         ->type_name("DATE");
     add_site_option(app, &args->site);

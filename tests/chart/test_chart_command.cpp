@@ -394,6 +394,21 @@ TEST(ChartCommand, FailuresSayWhy) {
         {"chart 24P --pages 0", 2, "tavrolin chart: --pages: "},
         {"chart 24P --pages 2.5", 2, "tavrolin chart: --pages: "},
         {"chart 24P --field 400", 2, "tavrolin chart: --field"},
+        // Dates stop at the year 9999, as for ephem and tonight.
+        {"chart 2P --from 9999-12-20 -o x.svg", 2,
+         "tavrolin chart: the marks would run past the year 9999\n"},
+        {"chart 2P --night 9999-12-31 --site 52.37,4.89 -o x.svg", 2,
+         "tavrolin chart: --night 9999-12-31: the night would run past the year 9999\n"},
+        // The night chart makes its own span and marks: options that would change them are
+        // refused rather than dropped.
+        {"chart 2P --night 2026-12-23 --site 52.37,4.89 --from 2026-12-01 -o x.svg", 2,
+         "tavrolin chart: --night cannot be combined with --from, --to, --step or --pages"},
+        {"chart 2P --night 2026-12-23 --site 52.37,4.89 --to 2027-02-01 -o x.svg", 2,
+         "tavrolin chart: --night cannot be combined with"},
+        {"chart 2P --night 2026-12-23 --site 52.37,4.89 --step 1d -o x.svg", 2,
+         "tavrolin chart: --night cannot be combined with"},
+        {"chart 2P --night 2026-12-23 --site 52.37,4.89 --pages 2 -o x.pdf", 2,
+         "tavrolin chart: --night cannot be combined with"},
         {"chart 24P -o /nonexistent/chart.svg", 1,
          "tavrolin chart: -o /nonexistent/chart.svg: No such file or directory\n"},
         {"chart 24P --elements nothere.dat", 1, "tavrolin chart: cannot read nothere.dat: "},

@@ -86,8 +86,9 @@ Command add_chart(CLI::App &parent, const GlobalOptions & /*global*/) {
     auto args = std::make_shared<ChartArgs>();
     CLI::App *app = parent.add_subcommand(
         "chart",
-        "finder chart of a comet's track among the stars, as SVG (standard output or -o), "
-        "with the atlas charts it crosses; --light-curve adds its magnitude against date");
+        "finder chart of a comet's track among the stars, as SVG (standard output or -o), PNG "
+        "or PDF, with the atlas charts it crosses; --night gives one night's chart; "
+        "--light-curve adds its magnitude against date");
     app->add_option("DESIG", args->desig,
                     "designation or name of the comet in the element file (without regard to "
                     "case)")

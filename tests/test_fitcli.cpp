@@ -88,6 +88,8 @@ TEST(FitCommand, Refusals) {
         {"fit 2P obs.icq --since 2026-12-05", 1, "give the slope with --fix-n"},
         {"fit 2P obs.icq --since 2026-12-05 --fix-n 4.4", 0, ""},
         {"fit 13P obs.icq", 1, "only 0 usable estimates"},
+        // A split with one part refused fails as a whole (the other part is still printed).
+        {"fit 2P obs.icq --split", 1, "2P after perihelion: not fitted"},
         {"fit 999P obs.icq", 1, "no comet \"999P\" in the element file"},
         {"fit PANSTARRS obs.icq", 2, "several comets"},
         {"fit 2P missing.icq", 1, "cannot read missing.icq"},

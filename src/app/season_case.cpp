@@ -157,7 +157,7 @@ SeasonOutcome run_season(const SeasonRequest &r) {
         return fail(refused, error);
     sky::TonightOptions options;
     options.min_alt_deg = r.min_alt_deg;
-    options.max_mag = r.desig.empty() ? r.max_mag : 99;
+    options.max_mag = r.desig.empty() || r.one_comet_limit ? r.max_mag : 99;
     if (const Status s = read_site_horizon(r.horizon, &options.horizon, &error); s != Status::ok)
         return fail(s, error);
     if (r.fit_observations && r.observations.empty())
@@ -203,6 +203,17 @@ SeasonOutcome run_season(const SeasonRequest &r) {
     if (!r.desig.empty()) {
         out::SeasonTable t = season_table(comets.front(), nights, r.sun_limit_deg);
         t.zone = zone;
+        if (r.one_comet_limit) {
+            int fainter = 0;
+            for (const sky::SeasonNight &n : t.nights)
+                if (n.comet.why == sky::LeftOutReason::Fainter) ++fainter;
+            out.notes.push_back(
+                "Left out: " +
+                (fainter == 0 ? std::string("none")
+                              : std::to_string(fainter) + (fainter == 1 ? " night" : " nights") +
+                                    " fainter than magnitude " + out::fixed(r.max_mag, 1)) +
+                ".");
+        }
         switch (r.format) {
             case SeasonFormat::text:
                 out::write_season_text(table, t, r.local);

@@ -36,7 +36,7 @@ struct SeasonArgs {
     bool fit_observations = false;
 };
 
-int run_season(const SeasonArgs &a, const GlobalOptions &global) {
+int run_season(const SeasonArgs &a, const GlobalOptions &global, bool max_mag_given) {
     app::SeasonRequest r;
     std::string error;
     SiteOption so;
@@ -72,6 +72,7 @@ int run_season(const SeasonArgs &a, const GlobalOptions &global) {
     r.desig = a.desig;
     r.elements.given = a.elements;
     r.max_mag = a.max_mag;
+    r.one_comet_limit = !a.desig.empty() && max_mag_given;
     r.min_alt_deg = a.min_alt;
     r.sun_limit_deg = a.twilight;
     r.horizon = a.horizon;
@@ -113,11 +114,14 @@ Command add_season(CLI::App &parent, const GlobalOptions &global) {
     app->add_option("--to", args->to, "the last night's date (default: 365 nights in all)")
         ->check(not_empty())
         ->type_name("DATE");
-    app->add_option("--max-mag", args->max_mag,
-                    "every comet: list those not fainter than this on their best night "
-                    "(default 12)")
-        ->transform(number_from(-30, 40))
-        ->type_name("MAG");
+    CLI::Option *max_mag =
+        app->add_option(
+               "--max-mag", args->max_mag,
+               "every comet: list those not fainter than this on their best night (default 12); "
+               "one "
+               "comet: nights on which it is fainter are marked fainter (default: no limit)")
+            ->transform(number_from(-30, 40))
+            ->type_name("MAG");
     app->add_option("--min-alt", args->min_alt,
                     "degrees the comet must be up while dark, apparent (default 10)")
         ->transform(number_from(-5, 90))
@@ -161,7 +165,9 @@ Command add_season(CLI::App &parent, const GlobalOptions &global) {
                   "comets with at least 10 estimates in the 120 days before the first night "
                   "take their magnitudes (and the limit) from a law fitted to them");
     add_elements_option(app, &args->elements);
-    return Command{app, [args, &global]() { return run_season(*args, global); }};
+    return Command{app, [args, &global, max_mag]() {
+                       return run_season(*args, global, max_mag->count() > 0);
+                   }};
 }
 
 }  // namespace tavrolin::cli

@@ -114,6 +114,45 @@ TEST(SeasonCli, EachNightAgreesWithTonight) {
     }
 }
 
+// --max-mag with one comet: a night on which it is fainter is left out as tonight leaves it out
+// with the same limit (2P is 7.7 on the 20th, 7.4 on the 21st), and a line counts them.
+TEST(SeasonCli, OneCometTakesTheMagnitudeLimit) {
+    const Folder f;
+    struct Case {
+        const char *limit;
+        const char *notes;  // the note column of the two nights
+        const char *err;
+    };
+    const Case cases[] = {
+        {"", ",", ""},
+        {" --max-mag 7.5", "fainter,", "Left out: 1 night fainter than magnitude 7.5.\n"},
+        {" --max-mag 5", "fainter,fainter", "Left out: 2 nights fainter than magnitude 5.0.\n"},
+        {" --max-mag 12", ",", "Left out: none.\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.limit);
+        const Ran s = f.run(std::string("season 2P --site 52.37,4.89 --from 2027-01-20 --to "
+                                        "2027-01-21 --format csv") +
+                            c.limit);
+        ASSERT_EQ(s.status, 0) << s.err;
+        EXPECT_EQ(s.err, c.err);
+        const std::vector<std::string> l = lines_of(s.out);
+        ASSERT_EQ(l.size(), 3u) << s.out;
+        const std::vector<std::string> head = split(l[0]);
+        const std::string notes =
+            row_of(head, l[1]).at("note") + "," + row_of(head, l[2]).at("note");
+        EXPECT_EQ(notes, c.notes);
+        if (*c.limit == 0) continue;
+        for (std::size_t k = 1; k < l.size(); ++k) {
+            const auto row = row_of(head, l[k]);
+            const Ran t = f.run("tonight --site 52.37,4.89 --date " + row.at("date") + c.limit +
+                                " --format csv");
+            ASSERT_EQ(t.status, 0) << t.err;
+            EXPECT_EQ(t.out.find("\n2P,") != std::string::npos, row.at("note").empty()) << t.out;
+        }
+    }
+}
+
 // Amsterdam's clocks go forward at 01:00 UTC on 2027 March 28: the evening of the 27th is
 // +01:00, the morning of the 28th +02:00; every time against zoneinfo's conversion.
 TEST(SeasonCli, LocalTimesAcrossTheChangeOfClock) {

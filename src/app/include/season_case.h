@@ -24,7 +24,9 @@ enum class SeasonFormat { text, csv, json, ecsv };
 //   nights         the count of nights, 1 to 3660
 //   sun_limit_deg  the twilight limit, -18 to 0 degrees
 //   min_alt_deg    the altitude the comet must reach while dark
-//   max_mag        every comet: the magnitude limit (as the table prints it); one comet: none
+//   max_mag        every comet: the magnitude limit (as the table prints it); one comet: the
+//                  limit when one_comet_limit is set (nights fainter are marked fainter and
+//                  counted in a note), else none
 //   min_window_days  every comet: the shortest up window that makes a night count
 //   horizon        the horizon file; "" for none
 //   tz             an IANA zone for local times ("" for the machine's); a zone that does not
@@ -44,6 +46,7 @@ struct SeasonRequest {
     double sun_limit_deg = sky::kNauticalTwilight;
     double min_alt_deg = 10;
     double max_mag = 12;
+    bool one_comet_limit = false;
     double min_window_days = 30.0 / 1440;
     std::string horizon;
     std::string tz;

@@ -8,7 +8,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 RUNDIR  ?= $(BUILD)/run
 
-.PHONY: all deps deps-test deps-bench deps-ci build test run install package package-check asan tsan bench fuzz fuzz-ci format format-check tidy clean
+.PHONY: all deps deps-test deps-bench deps-ci build test run install package package-check asan tsan bench fuzz fuzz-ci format format-check tidy clang smoke clean
 
 all: build
 
@@ -117,8 +117,21 @@ tidy: deps-test
 	cmake --build build-tidy -j $(JOBS)
 	sh tools/tidy.sh build-tidy
 
+# The tests built and run with clang++ (the build uses GCC by default), warnings as errors.
+clang: deps-test
+	cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Release -DTAVROLIN_WERROR=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-clang -j $(JOBS)
+	cd build-clang && ctest --output-on-failure -j $(JOBS) -LE fuzz
+
+# Installs into a scratch prefix and runs the installed programs from an empty folder, as a
+# user would: the version, tonight and ephem on the installed data, the classic run.
+smoke: deps
+	sh tools/smoke.sh build-smoke
+
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz build-tidy build-package
+	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz build-tidy build-package \
+		build-clang build-smoke
 
 # libFuzzer harnesses of the file readers, the dialogue, the MPC line reader, the option
 # readers and the whole command line (run in-process), under AddressSanitizer and

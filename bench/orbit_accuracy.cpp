@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -425,9 +426,8 @@ int OneComet(const char *desig, double t1) {
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+// The program: one of the modes of the usage line.
+int run(int argc, char **argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "planets")
         return argc > 3 ? Planets(std::atoi(argv[2]), std::atoi(argv[3])) : Planets(1900, 2100);
@@ -440,4 +440,15 @@ int main(int argc, char **argv) {
                  "usage: orbit_accuracy planets [FIRST LAST]|mpcjpl|advance|speed|comet DESIG "
                  "JD|drift FILE JD\n");
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "orbit_accuracy: %s\n", e.what());
+        return 1;
+    }
 }

@@ -127,7 +127,10 @@ TEST(EphemCli, AgreesWithTheClassicReportToThePrintedDigit) {
         ASSERT_EQ(classic.status, 0) << classic.err;
         const auto report = classic_rows(classic.report);
         ASSERT_GT(report.size(), 20u);
-        for (const auto &[desig, rows] : report) {
+        for (const auto &entry : report) {
+            // Named, not a structured binding: the lambda below captures rows (C++17).
+            const std::string &desig = entry.first;
+            const auto &rows = entry.second;
             const RunResult e =
                 dir.RUNARGS("ephem " + desig + " --from " + s.from + " --to " + s.to + " --step " +
                                 std::to_string(s.step) + "d --format csv",

@@ -2,6 +2,7 @@
 // messages when a file is missing, each run in a scratch folder with piped answers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -374,4 +375,33 @@ TEST(Run, EncounterSectionWithoutObjects) {
         "   ====================================================================\n\n\n";
     EXPECT_EQ(r.report.substr(r.report.size() - tail.size()), tail);
     EXPECT_EQ(COUNT(r.report, "Encounters with Comet"), 0);
+}
+
+// Golden standard error of a run whose file messages and comet messages interleave: each comes
+// where its record stands in the file (a refused record, a cut name, a comet whose rows stop,
+// a record refused after it), the same on one thread and on several.
+TEST(Run, MessagesComeInFileOrder) {
+    const std::string file =
+        "Desig Name PeriDate e q i Node Peri H n\n"
+        "TST1 Alpha 2026.0315 0.5 1.0 10 50 30 8 4\n"
+        "TST2 Bad 2026.0315 0.5 x 10 50 30 8 4\n"
+        "TST3 Longnamethatgoesonandonandonandonforever 2026.0601 0.9 1.2 120 200 300 6 3\n"
+        "TST4 Late 2026.0315 0.5 1e300 10 50 30 8 4\n"
+        "TST5 Broken 2026.13 0.5 1.0 10 50 30 8 4\n"
+        "TST6 Beta 2026.0601 0.9 1.2 120 200 300 6 3\n";
+    const std::string golden =
+        "COMET.DAT, line 3, record 2 (TST2): field q is not a number; the record is skipped.\n"
+        "COMET.DAT, record 3 (TST3): the name is longer than 35 characters and is cut to them.\n"
+        "COMET.DAT (TST4): the elements give no finite R.A., declination, distance from the "
+        "Earth, distance from the Sun or magnitude on 2026.01.01; the comet's rows stop there.\n"
+        "COMET.DAT, line 6, record 5 (TST5): the perihelion date 2026.13 is not a calendar date; "
+        "the record is skipped.\n";
+    for (const char *threads : {"1", "4"}) {
+        setenv("TAVROLIN_THREADS", threads, 1);
+        const harness::Scratch s({{"COMET.DAT", file}, {"MESSIER.DAT", ""}});
+        const harness::RunResult r = s.RUN("2026.0101\n3\n1\nn\n");
+        EXPECT_EQ(r.status, 0) << threads;
+        EXPECT_EQ(r.err, golden) << threads;
+    }
+    unsetenv("TAVROLIN_THREADS");
 }

@@ -166,7 +166,7 @@ TonightCells tonight_cells(const TonightTable &t, bool local, const ObservedByCo
     // carries that date: the heading's times alone cannot tell 12:00 from 12:00.
     const std::string first_date = date_of_minute(t.night.window_start, local, t.zone);
     auto when = [&](double jd) {
-        const std::string hm = local ? hhmm_local(jd, t.zone) : hhmm_utc(jd);
+        std::string hm = local ? hhmm_local(jd, t.zone) : hhmm_utc(jd);
         if (t.night.darkness != Darkness::PolarNight) return hm;
         const std::string d = date_of_minute(jd, local, t.zone);
         return d == first_date ? hm : d + " " + hm;

@@ -103,7 +103,7 @@ TEST(WholeFile, LinksAndDevicesKeepWhatTheyAre) {
 // who may write it, too.
 TEST(OutputSink, TargetsCheckedBeforeWork) {
     Scratch s({{"COMET.DAT", "heading\n"}, {"old.txt", "old\n"}, {"ro.txt", "keep\n"}});
-    const std::string d = s.dir();
+    const std::string &d = s.dir();
     ASSERT_EQ(chmod((d + "/ro.txt").c_str(), 0444), 0);
     mkdir((d + "/folder").c_str(), 0755);
     ASSERT_EQ(symlink("COMET.DAT", (d + "/link").c_str()), 0);

@@ -63,7 +63,7 @@ TEST(Format, IsoTimesRoundToTheNearestMinute) {
 // ERFA's calendar and its rounding of a day fraction to the minute, over random instants of
 // four centuries (away from the half minute, where the two may round either way).
 TEST(Format, IsoTimesAgreeWithErfa) {
-    std::mt19937_64 rng(12);
+    std::mt19937_64 rng(12);  // NOLINT(cert-msc32-c,cert-msc51-cpp): fixed, so a failure repeats
     std::uniform_real_distribution<double> u(jd(1900, 1, 1, 0, 0, 0), jd(2300, 1, 1, 0, 0, 0));
     for (int k = 0; k < 20000; ++k) {
         const double t = u(rng);

@@ -75,10 +75,10 @@ void put_label(Scene &scene, const MarkLayout &m, size_t k, const std::string &t
 
 // The labels of the marks: the rule's labels, each kept only when it stands 36 units from the
 // last one kept (so a stretch where the comet crawls loses a few labels and not all), a
-// sparser rule when more than a third would go; the year and month on the labels in the
-// field (one where the track comes back into the field names its year again).
-// The candidates kept 36 units apart, and of those the ones in the field with their flags of
-// a track come back into it.
+// sparser rule when more than a third would go and it keeps at least half as many; the year and
+// month on the labels in the field (one where the track comes back into the field names its year
+// again). The candidates kept 36 units apart, and of those the ones in the field with their flags
+// of a track come back into it.
 struct Kept {
     size_t all = 0;
     std::vector<size_t> kept, seen;
@@ -115,12 +115,17 @@ std::vector<TickLabel> choose_labels(const MarkLayout &m) {
         }
     }
     LabelRule rule = label_rule_for_span(m.jds.back() - m.jds.front());
-    for (;;) {
-        const Kept k = keep_apart(m, tick_labels(m.jds, rule));
-        if (3 * k.kept.size() >= 2 * k.all || rule == LabelRule::yearly)
-            return label_texts(m.jds, k.seen, k.fresh);
-        rule = sparser(rule);
+    Kept k = keep_apart(m, tick_labels(m.jds, rule));
+    while (3 * k.kept.size() < 2 * k.all && rule != LabelRule::yearly) {
+        // Sparser, unless that would keep fewer than half the labels that stand apart now (a
+        // track that crawls at one end and runs at the other keeps its dates where it runs).
+        const LabelRule next = sparser(rule);
+        Kept s = keep_apart(m, tick_labels(m.jds, next));
+        if (2 * s.kept.size() < k.kept.size()) break;
+        rule = next;
+        k = std::move(s);
     }
+    return label_texts(m.jds, k.seen, k.fresh);
 }
 
 void ticks(Scene &scene, const MarkLayout &m, const Palette &c, Occupancy *occ, ChartResult *res) {

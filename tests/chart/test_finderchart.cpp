@@ -373,6 +373,16 @@ TEST(FinderChart, LabelsAndMotionArrow) {
     }
     EXPECT_EQ(Texts(res.labels), "1 Mar 2026|15|22|29|5 Apr");
 
+    // 55 days that crawl for three weeks and then run (a comet nearing perihelion): the weeks
+    // where the ticks stand apart keep their labels, though the crawl loses more than a third
+    // of them; a switch to the 1st of each month would leave the run with two dates.
+    std::vector<TrackPoint> runs = Line(300, 0, 300, 0, 55);
+    for (size_t k = 0; k < runs.size(); ++k)
+        offset_point(300, 0, 200, 1e-4 * k * k * k, &runs[k].ra_deg, &runs[k].dec_deg);
+    res = draw_finder_chart({"TST1", "Test", 10, 4, 0, ""}, runs, runs, ChartSky{}, ChartOptions{});
+    ASSERT_FALSE(res.arrow);
+    EXPECT_EQ(Texts(res.labels), "1 Mar 2026|29|5 Apr|12|19");
+
     // 60 marks within 0.3 degrees on a 20-degree field: too close for ticks.
     const std::vector<TrackPoint> slow = Line(100, 10, 100.2, 10.2, 60);
     ChartOptions wide;

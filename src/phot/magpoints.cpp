@@ -7,7 +7,7 @@
 #include "CONSTANTS.h"
 #include "OBJPOS.h"
 #include "OBSERVER.h"
-#include "SUNPOSHI.h"
+#include "row_place.h"
 
 namespace tavrolin::phot {
 
@@ -15,17 +15,12 @@ bool comet_distances(const ORBITELREC &el, double jd_utc, double *r_au, double *
     ORBITELREC e = el;
     ORBITCONREC con{};
     CALCORBITCON(&e, OBLIQUITY2000, &con);
-    // The frame's parts that comet_place reads: the instant and the Sun.
-    sky::Frame f{};
-    f.jd_utc = jd_utc;
-    f.jd_tt = sky::tt_from_utc(jd_utc);
-    f.t_tt = JDTOT(f.jd_tt);
-    SUNRECTCO(f.t_tt, 0, 0.0, f.sun_geo);
-    const sky::CometPlace p = sky::comet_place(e, con, f);
-    if (!std::isfinite(p.r_au) || !std::isfinite(p.delta_au) || p.r_au <= 0 || p.delta_au <= 0)
+    astro::RowPlace p;
+    astro::row_place(JDTOT(sky::tt_from_utc(jd_utc)), &e, &con, nullptr, &p);
+    if (!std::isfinite(p.r) || !std::isfinite(p.geo.DELTA) || p.r <= 0 || p.geo.DELTA <= 0)
         return false;
-    *r_au = p.r_au;
-    *delta_au = p.delta_au;
+    *r_au = p.r;
+    *delta_au = p.geo.DELTA;
     return true;
 }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ELEMFILE.h"
+#include "EPHEM.h"
 #include "magpoints.h"
 #include "observed.h"
 
@@ -106,6 +109,34 @@ TEST(Observed, BrighterFlag) {
         {NAN, ""},
     };
     for (const Case &c : cases) EXPECT_EQ(tavrolin::phot::brighter_flag(c.diff), c.flag) << c.diff;
+}
+
+}  // namespace
+
+namespace {
+
+// The fit's distances are those of the ephemeris rows (the same classic chain), to the bit,
+// for every comet of the shipped element file over a year.
+TEST(Observed, DistancesAreTheEphemerisRows) {
+    std::ifstream f(TAVROLIN_DATA_DIR "/COMET.DAT", std::ios::binary);
+    std::stringstream text;
+    text << f.rdbuf();
+    const tavrolin::io::ElementFile ef = tavrolin::io::parse_element_text(text.str(), "COMET.DAT");
+    ASSERT_GT(ef.comets.size(), 20U);
+    for (const auto &c : ef.comets) {
+        tavrolin::sky::EphemTimes t;
+        t.from_jd_utc = 2461041.5 + 0.37;
+        t.step_minutes = 7 * 1440 + 13;
+        t.count = 53;
+        std::vector<tavrolin::sky::EphemRow> rows;
+        tavrolin::sky::ephemeris(c.el, t, nullptr, &rows);
+        for (const auto &row : rows) {
+            double r = 0, d = 0;
+            ASSERT_TRUE(tavrolin::phot::comet_distances(c.el, row.jd_utc, &r, &d));
+            EXPECT_EQ(r, row.r_au) << c.el.DESIG;
+            EXPECT_EQ(d, row.delta_au) << c.el.DESIG;
+        }
+    }
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 
 namespace tavrolin::phot {
 
-// The comet's distances at a UTC instant, by the classic chain: the Sun of the instant (TT =
-// UTC + TAI - UTC + 32.184 s), the comet at the time the light left it (one light-time step),
-// as the classic report's rows and every subcommand compute them.
+// The comet's distances at a UTC instant, by the classic chain (astro's row_place): the Sun
+// of the instant (TT = UTC + TAI - UTC + 32.184 s), the comet at the time the light left it
+// (one light-time step), as the classic report's rows and every subcommand compute them.
 //   el      the comet's elements, as the element reader gives them
 //   jd_utc  the instant, UTC Julian date
 //   r_au, delta_au  set to the distances from the Sun and the Earth, AU

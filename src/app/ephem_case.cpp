@@ -1,5 +1,7 @@
 #include "ephem_case.h"
 
+#include "ecsv.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -36,6 +38,9 @@ bool write_table(const EphemRequest &r, const out::EphemTable &table, std::strin
             break;
         case TableFormat::json:
             out::write_ephem_json(sink.stream(), table);
+            break;
+        case TableFormat::ecsv:
+            out::write_ephem_ecsv(sink.stream(), table);
             break;
     }
     return sink.commit(reason);

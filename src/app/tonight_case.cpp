@@ -8,6 +8,7 @@
 #include "PAR.h"
 #include "TONIGHTOUT.h"
 #include "observation_source.h"
+#include "ecsv.h"
 #include "output_sink.h"
 #include "plan_observations.h"
 #include "tonight_page.h"
@@ -39,6 +40,9 @@ bool write_table(const TonightRequest &r, const sky::TonightTable &table,
             break;
         case TableFormat::json:
             out::write_tonight_json(sink.stream(), table, observed);
+            break;
+        case TableFormat::ecsv:
+            out::write_tonight_ecsv(sink.stream(), table, observed);
             break;
     }
     return sink.commit(reason);

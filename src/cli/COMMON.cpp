@@ -267,21 +267,27 @@ void add_site_option(CLI::App *app, std::string *site) {
         ->allow_extra_args(false);
 }
 
-void add_format_option(CLI::App *app, Format *format) {
+void add_format_option(CLI::App *app, Format *format, bool ecsv) {
     // The name becomes the enumerator's number, which the option then reads.
     const CLI::Validator names(
-        [](std::string &text) -> std::string {
-            static const std::map<std::string, Format> formats = {
-                {"text", Format::text}, {"csv", Format::csv}, {"json", Format::json}};
+        [ecsv](std::string &text) -> std::string {
+            static const std::map<std::string, Format> formats = {{"text", Format::text},
+                                                                  {"csv", Format::csv},
+                                                                  {"json", Format::json},
+                                                                  {"ecsv", Format::ecsv}};
             const auto it = formats.find(Lower(text));
-            if (it == formats.end()) return io::quoted(text) + " is none of text, csv, json";
+            if (it == formats.end() || (!ecsv && it->second == Format::ecsv))
+                return io::quoted(text) + " is none of text, csv, json" + (ecsv ? ", ecsv" : "");
             text = std::to_string(static_cast<int>(it->second));
             return "";
         },
         "");
-    app->add_option("--format", *format, "output format: text, csv or json (default text)")
+    app->add_option("--format", *format,
+                    ecsv ? "output format: text, csv, json or ecsv (astropy's table with units; "
+                           "default text)"
+                         : "output format: text, csv or json (default text)")
         ->transform(names)
-        ->type_name("text|csv|json");
+        ->type_name(ecsv ? "text|csv|json|ecsv" : "text|csv|json");
 }
 
 int usage_error(const std::string &sub, const std::string &message) {

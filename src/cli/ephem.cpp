@@ -103,7 +103,7 @@ Command add_ephem(CLI::App &parent, const GlobalOptions & /*global*/) {
                     "above_horizon column (default: the flat horizon, altitude 0)")
         ->check(not_empty())
         ->type_name("FILE");
-    add_format_option(app, &args->format);
+    add_format_option(app, &args->format, true);
     app->add_option("-o,--output", args->output,
                     "write the table to FILE (default: standard "
                     "output)")

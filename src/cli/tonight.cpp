@@ -112,7 +112,7 @@ Command add_tonight(CLI::App &parent, const GlobalOptions &global) {
                     "Pacific/Honolulu; implies --local)")
         ->check(not_empty())
         ->type_name("AREA/CITY");
-    add_format_option(app, &args->format);
+    add_format_option(app, &args->format, true);
     add_elements_option(app, &args->elements);
     app->add_flag("--local", args->local,
                   "text table in local time with its offset: the zone of --tz, else the "

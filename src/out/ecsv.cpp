@@ -52,6 +52,12 @@ const EcsvColumn kColumns[] = {
     {"moonset_utc", "string", "", "moonset, ISO 8601 UTC"},
     {"moonless_from_utc", "string", "", "moonless dark time from, ISO 8601 UTC"},
     {"moonless_to_utc", "string", "", "moonless dark time to, ISO 8601 UTC"},
+    // The observed columns (--observations).
+    {"obs_mag", "float64", "mag", "the last estimate's magnitude"},
+    {"obs_age_days", "float64", "d", "the last estimate's age"},
+    {"obs_minus_pred", "float64", "mag", "the last estimate minus the prediction then"},
+    {"mag_source", "string", "", "where the predicted magnitude comes from"},
+    {"flag", "string", "", "a note on the comet's brightness"},
 };
 
 EcsvColumn column_of(const std::string &name) {
@@ -79,6 +85,21 @@ std::string yaml_scalar(const std::string &text, bool quoted_always = false) {
         if (ch == '\'') quoted += '\'';
     }
     return quoted + "'";
+}
+
+// The columns of a CSV text, from its header line (the names as the CSV writer wrote them,
+// none of which needs quoting), with their types.
+std::vector<EcsvColumn> columns_of_csv(const std::string &csv) {
+    std::vector<EcsvColumn> columns;
+    const std::string head = csv.substr(0, csv.find('\n'));
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = head.find(',', start);
+        columns.push_back(column_of(head.substr(start, comma - start)));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return columns;
 }
 
 }  // namespace
@@ -127,8 +148,10 @@ void write_ephem_ecsv(std::ostream &os, const EphemTable &table) {
         meta.emplace_back("site_height_m", fixed(table.site->height_m, 0));
     }
     meta.emplace_back("frame", "astrometric J2000.0, geocentric; alt/az topocentric");
-    os << ecsv_header(ephem_ecsv_columns(table.site.has_value()), meta);
-    write_ephem_csv(os, table);
+    // The header names the columns the CSV holds (the observed ones too, when there are any).
+    std::ostringstream csv;
+    write_ephem_csv(csv, table);
+    os << ecsv_header(columns_of_csv(csv.str()), meta) << csv.str();
 }
 
 std::vector<EcsvColumn> tonight_ecsv_columns() {
@@ -137,7 +160,8 @@ std::vector<EcsvColumn> tonight_ecsv_columns() {
     return columns;
 }
 
-void write_tonight_ecsv(std::ostream &os, const sky::TonightTable &table) {
+void write_tonight_ecsv(std::ostream &os, const sky::TonightTable &table,
+                        const ObservedByComet *observed) {
     std::vector<std::pair<std::string, std::string>> meta = {
         {"site_lat_deg", fixed(table.site.lat_deg, 4)},
         {"site_lon_deg", fixed(table.site.lon_deg, 4)},
@@ -148,8 +172,9 @@ void write_tonight_ecsv(std::ostream &os, const sky::TonightTable &table) {
         meta.emplace_back("dark_from_utc", iso_utc_minute(table.night.dark_start));
         meta.emplace_back("dark_to_utc", iso_utc_minute(table.night.dark_end));
     }
-    os << ecsv_header(tonight_ecsv_columns(), meta);
-    write_tonight_csv(os, table);
+    std::ostringstream csv;
+    write_tonight_csv(csv, table, observed);
+    os << ecsv_header(columns_of_csv(csv.str()), meta) << csv.str();
 }
 
 }  // namespace tavrolin::out

@@ -203,6 +203,7 @@ assert t.meta["night"] == "2026-12-23"
 TEST(Ecsv, EveryColumnHasItsType) {
     for (const char *name : kEphemColumnNames) EXPECT_TRUE(ecsv_column_known(name)) << name;
     for (const char *name : kTonightColumns) EXPECT_TRUE(ecsv_column_known(name)) << name;
+    for (const char *name : kObservedColumns) EXPECT_TRUE(ecsv_column_known(name)) << name;
 }
 
 TEST(Ecsv, HeaderQuoting) {

@@ -90,7 +90,8 @@ CLI::Validator twilight_limit();
 // The common options, added to a subcommand with their help texts and defaults.
 void add_elements_option(CLI::App *app, std::string *path);  // --elements FILE (COMET.DAT)
 void add_site_option(CLI::App *app, std::string *site);      // --site LAT,LON[,HEIGHT]
-void add_format_option(CLI::App *app, Format *format);       // --format text|csv|json
+// --format text|csv|json, and with ecsv true also ecsv (ECSV 1.0, see ecsv.h).
+void add_format_option(CLI::App *app, Format *format, bool ecsv = false);
 
 // Writes "tavrolin SUB: message" as one line on standard error and returns STATUS_USAGE or
 // STATUS_FAILURE.

@@ -12,6 +12,7 @@
 
 #include "EPHEMOUT.h"
 #include "TONIGHT.h"
+#include "TONIGHTOUT.h"
 
 namespace tavrolin::out {
 
@@ -47,7 +48,8 @@ std::string ecsv_header(const std::vector<EcsvColumn> &columns,
 // (a column added to the CSV without a type here) is a string column.
 std::vector<EcsvColumn> ephem_ecsv_columns(bool site);
 
-// The ephemeris as ECSV: ecsv_header of ephem_ecsv_columns with the comet's designation, name,
+// The ephemeris as ECSV: the header of the columns write_ephem_csv writes (ephem_ecsv_columns,
+// and the observed columns when the table has them) with the comet's designation, name,
 // elements' epoch and site in meta, then write_ephem_csv's lines (its header row included).
 // An empty cell (the air mass below the horizon) is a missing value to astropy (masked).
 void write_ephem_ecsv(std::ostream &os, const EphemTable &table);
@@ -56,8 +58,10 @@ void write_ephem_ecsv(std::ostream &os, const EphemTable &table);
 std::vector<EcsvColumn> tonight_ecsv_columns();
 
 // The tonight table as ECSV: the header with the site, the night's date, the dark time and
-// the twilight limit in meta, then write_tonight_csv's lines.
-void write_tonight_ecsv(std::ostream &os, const sky::TonightTable &table);
+// the twilight limit in meta, then write_tonight_csv's lines (with the observed columns of
+// observed when it is given, as the CSV has them).
+void write_tonight_ecsv(std::ostream &os, const sky::TonightTable &table,
+                        const ObservedByComet *observed = nullptr);
 
 // Whether a column name has a datatype of its own in the tables above (false: it would be
 // written as a string column); for the tests that keep the tables complete.

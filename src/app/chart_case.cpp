@@ -133,6 +133,7 @@ ChartOutcome make_chart(const ChartRequest &r) {
     if (r.night_jd > 0) {
         mark_not_up(el, watch, &track.marks);
         mark_not_up(el, watch, &track.line);
+        mark_up_window(el, night, &track.line);
     } else if (r.has_site) {
         mark_not_seen_at_night(el, watch, src.epoch_jd, &track.marks);
         mark_not_seen_at_night(el, watch, src.epoch_jd, &track.line);
@@ -200,6 +201,7 @@ PageComet pictures_of(const ORBITELREC &el, std::optional<double> epoch_jd, cons
     if (nt.missing == 0 && !nt.marks.empty()) {
         mark_not_up(el, watch, &nt.marks);
         mark_not_up(el, watch, &nt.line);
+        mark_up_window(el, night, &nt.line);
         ChartOptions opt;
         opt.field_deg = kNightFieldDeg;
         opt.dark = dark;

@@ -1,5 +1,6 @@
 #include "chart_night.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -53,6 +54,8 @@ NightChart night_chart_of(const sky::Night &night, const sky::Visibility *row, c
     if (row != nullptr) {
         nc.best = comet_at(el, row->best_jd);
         nc.best_label = "best " + out::hhmm_utc(row->best_jd) + " UT, " + degrees(row->best_alt);
+        nc.up = true;
+        nc.up_from_jd = row->up_from_jd, nc.up_to_jd = row->up_to_jd;
         up = "up " + degrees(w.min_alt_deg) + " or more " + out::hhmm_utc(row->up_from_jd) +
              " to " + out::hhmm_utc(row->up_to_jd) + " UT, " + nc.best_label;
     }
@@ -76,6 +79,24 @@ void mark_not_up(const ORBITELREC &el, const Watch &w, std::vector<TrackPoint> *
     for (TrackPoint &p : *pts)
         p.hidden = sky::comet_horizontal(el, w.site, p.jd).alt_deg < w.min_alt_deg ||
                    sky::sun_altitude(w.site, p.jd) > w.twilight_deg;
+}
+
+void mark_up_window(const ORBITELREC &el, const NightChart &night, std::vector<TrackPoint> *line) {
+    if (!night.up || line->empty()) return;
+    const double first = line->front().jd, last = line->back().jd;
+    for (const double jd : {night.up_from_jd, night.up_to_jd}) {
+        if (!(jd > first && jd < last)) continue;
+        TrackPoint p = comet_at(el, jd);
+        if (!p.ok) continue;
+        auto at = std::lower_bound(line->begin(), line->end(), jd,
+                                   [](const TrackPoint &q, double t) { return q.jd < t; });
+        if (at != line->end() && at->jd == jd) continue;
+        line->insert(at, p);
+    }
+    for (TrackPoint &p : *line)
+        p.hidden = p.jd < night.up_from_jd || p.jd > night.up_to_jd ||
+                   (p.jd == night.up_from_jd && p.jd > first) ||
+                   (p.jd == night.up_to_jd && p.jd < last);
 }
 
 void mark_not_seen_at_night(const ORBITELREC &el, const Watch &w, std::optional<double> epoch_jd,

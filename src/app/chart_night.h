@@ -37,6 +37,8 @@ struct NightChart {
     TrackPoint best;
     std::string best_label;
     std::string caption;
+    bool up = false;                      // the comet has an up window in the dark time
+    double up_from_jd = 0, up_to_jd = 0;  // that window (tonight's), UTC Julian dates
 };
 
 // The night of date_jd (any UTC instant of its date) at the watch's site for the comet: the
@@ -52,6 +54,13 @@ NightChart night_chart_of(const sky::Night &night, const sky::Visibility *row, c
 // Flags each point hidden when the comet is below min_alt_deg at its instant or the Sun above
 // the twilight limit (a night chart's points).
 void mark_not_up(const ORBITELREC &el, const Watch &watch, std::vector<TrackPoint> *pts);
+
+// The track line of a night chart drawn apart exactly outside the caption's up window: a
+// point added at each end of the window that lies within the line, and each point flagged
+// hidden outside the window (the added points start and end the hidden stretches, so the
+// caption's "not observable" times meet the up window's). Without a window nothing changes.
+//   line  the line's points, ascending in time, already flagged by mark_not_up
+void mark_up_window(const ORBITELREC &el, const NightChart &night, std::vector<TrackPoint> *line);
 
 // Flags each point hidden when the comet does not reach min_alt_deg in the dark time of the
 // night in progress at the point's instant (or, by day, of the coming night): the rule of

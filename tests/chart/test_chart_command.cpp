@@ -366,6 +366,47 @@ TEST(ChartCommand, NightChart) {
     }
 }
 
+// The night chart's stretch drawn apart meets the comet's up window, which is tonight's:
+// "up ... to 21:23" and "not observable from 21:23" (a set), or "to 22:31" and "up from 22:31"
+// (a rise), with no minutes between them.
+TEST(ChartCommand, NightChartNotObservableMeetsTheUpWindow) {
+    Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
+    struct Case {
+        const char *desig, *night;
+        bool sets;  // the stretch follows the window (else it comes before it)
+    };
+    const Case cases[] = {
+        {"2P", "2026-12-23", true},
+        {"2P", "2027-01-15", true},
+        {"240P", "2027-01-15", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.desig) + " " + c.night);
+        const std::string site = " --site 52.37,4.89";
+        Outcome r = Tavrolin(
+            s, std::string("chart ") + c.desig + " --night " + c.night + site + " -o n.svg");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string cap = Caption(READFILE(s.dir() + "/n.svg"));
+        const size_t at = cap.find("dashed) from ");
+        ASSERT_NE(at, std::string::npos) << cap;
+        const std::string from = cap.substr(at + 13, 5), to = cap.substr(at + 22, 5);
+        r = Tavrolin(
+            s, std::string("tonight --date ") + c.night + site + " --max-mag 40 --format csv");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const size_t row = r.out.find("\n" + std::string(c.desig) + ",");
+        ASSERT_NE(row, std::string::npos) << r.out;
+        // up_from_utc and up_to_utc, the 7th and 8th fields: "2027-01-15T22:31Z".
+        std::vector<std::string> f;
+        std::stringstream line(r.out.substr(row + 1, r.out.find('\n', row + 1) - row - 1));
+        for (std::string v; std::getline(line, v, ',');) f.push_back(v);
+        ASSERT_GT(f.size(), 8u);
+        const std::string up_from = f[6].substr(11, 5), up_to = f[7].substr(11, 5);
+        EXPECT_EQ(c.sets ? from : to, c.sets ? up_to : up_from) << cap;
+        EXPECT_NE(cap.find(" or more " + up_from + " to " + up_to + " UT"), std::string::npos)
+            << cap;
+    }
+}
+
 TEST(ChartCommand, FailuresSayWhy) {
     Scratch s({{"COMET.DAT", SHIPPED("COMET.DAT")}});
     struct Case {

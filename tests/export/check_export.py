@@ -32,6 +32,9 @@ import tempfile
 import ephem
 
 TAVROLIN, FIXTURES, DATA, CHECK = sys.argv[1:5]
+# Every comet's .edb line is read back; the places are compared for every STRIDE-th comet
+# (1: all; the sanitizer builds, some 20 times slower a program run, take a sample).
+STRIDE = int(sys.argv[5]) if len(sys.argv) > 5 else 1
 DUBLIN = 2415020.0  # ephem.Date zero as a Julian date
 GAUSS_K = 0.01720209895
 FAILURES = []
@@ -141,7 +144,7 @@ def check_xephem(scratch):
         fail("%d .edb lines for %d comets" % (len(lines), len(comets)))
         return
     worst, worst_what, kinds, within, own_error, count = 0.0, "", {}, 0, 0, 0
-    for c, line in zip(comets, lines):
+    for index, (c, line) in enumerate(zip(comets, lines)):
         body = ephem.readdb(line)
         kind = type(body).__name__
         kinds[kind] = kinds.get(kind, 0) + 1
@@ -154,6 +157,8 @@ def check_xephem(scratch):
         for got, want in held:
             if abs(got - want) > 1.2e-7 * abs(want) + 1e-12:
                 fail("%s: PyEphem holds %r for %r" % (c["desig"], got, want))
+        if index % STRIDE != 0:
+            continue
         if kind == "ParabolicBody":
             # PyEphem 4.1.4's ParabolicBody puts a comet some 15" from where its own
             # HyperbolicBody of e = 1 + 1e-7 puts it (see tests/sky/ref_ephem.py); the place is

@@ -46,6 +46,27 @@ TEST(EpochNote, GivenBeyond200Days) {
     EXPECT_EQ(tavrolin::io::epoch_word(2461406.49), "2026.1231");
 }
 
+// The size of the error the note names follows how far the dates reach: arcminutes within
+// about three years of the epoch, degrees or more beyond (173 years, 8000).
+TEST(EpochNote, SizeByTheSpan) {
+    struct Case {
+        double first, last;
+        const char *size;
+    };
+    const Case cases[] = {
+        {kEpoch + 201, kEpoch + 210, "may move the comets by arcminutes; "},
+        {kEpoch - 1100, kEpoch - 1000, "may move the comets by arcminutes; "},
+        {kEpoch + 1000, kEpoch + 1101, "may move the comets by degrees or more; "},
+        {kEpoch + 63192, kEpoch + 63200, "may move the comets by degrees or more; "},
+        {kEpoch + 2912096, kEpoch + 2912097, "may move the comets by degrees or more; "},
+    };
+    for (const Case &c : cases) {
+        const auto note = tavrolin::io::epoch_warning(kEpoch, c.first, c.last);
+        ASSERT_TRUE(note.has_value()) << c.first - kEpoch;
+        EXPECT_NE(note->find(c.size), std::string::npos) << *note;
+    }
+}
+
 // Only epochs that advance takes are suggested: the nearest of them when it brings the dates
 // within the limit, else none (a run of 9999.1231 would otherwise suggest 10000.0102, one of
 // 1583.0101 the epoch 1583.0101).

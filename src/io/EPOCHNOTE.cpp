@@ -26,10 +26,12 @@ std::optional<std::string> epoch_warning(double epoch_jd, double first_jd, doubl
     const std::string epoch = epoch_word(epoch_jd);
     char days[32];
     std::snprintf(days, sizeof days, "%.0f", far);
-    const std::string said = file_label + ": the elements osculate at " + epoch +
-                             " and the dates reach " + days +
-                             " days from it, so the planets' pull may move the comets by "
-                             "arcminutes; ";
+    // Arcminutes within a few years of the epoch; beyond, a pass near Jupiter alone can
+    // move a comet by degrees.
+    const std::string size = far <= kEpochArcminuteDays ? "arcminutes" : "degrees or more";
+    const std::string said =
+        file_label + ": the elements osculate at " + epoch + " and the dates reach " + days +
+        " days from it, so the planets' pull may move the comets by " + size + "; ";
     // The epoch to suggest: the 0h of the middle date, kept within the epochs advance takes.
     const double middle_jd = std::floor(0.5 * (first_jd + last_jd) - 0.5) + 0.5;
     const double target_jd = std::min(std::max(middle_jd, kRenewFirstJd), kRenewLastJd);

@@ -11,6 +11,9 @@ namespace tavrolin::io {
 // Days from the epoch beyond which a note is given. Fresh two-body elements stay within 1'
 // for 97 % of comets at 200 days from their epoch.
 constexpr double kEpochNoteDays = 200;
+// Days from the epoch up to which the note puts the planets' pull at arcminutes (about three
+// years); beyond, at "degrees or more" (a pass near Jupiter alone moves a comet by degrees).
+constexpr double kEpochArcminuteDays = 1100;
 
 // The epochs that 'tavrolin advance' and 'import --epoch' carry elements to: Julian dates of
 // 1800 January 1.0 and 2200 January 1.0 (the reach of the planets' series, which the orbit
@@ -26,7 +29,8 @@ std::string epoch_word(double jd);
 // of epoch epoch_jd, or nothing when every date lies within kEpochNoteDays of the epoch.
 //   file_label  the element file's name as the user knows it, e.g. "COMET.DAT"
 // The note is one line without line end; it names the epoch, how far the dates reach from
-// it, and the command that carries the file to an epoch in the middle of the dates (naming
+// it, what that may cost (arcminutes up to kEpochArcminuteDays, else degrees or more), and
+// the command that carries the file to an epoch in the middle of the dates (naming
 // the file as its input too unless it is "COMET.DAT", which advance reads by default).
 // Only epochs of kRenewFirstJd .. kRenewLastJd are suggested: when the middle of the dates
 // lies outside them (or is no date of four-digit years) the note says so and suggests the

@@ -21,7 +21,8 @@ const std::string kDatedHeading = "Desig Name PeriDate e q i Node Peri H n epoch
 const std::string kComets =
     "2P Alpha 2027.0115 0.6 1.0 10 50 30 8 4\n"
     "12P Beta 2026.1201 0.8 0.9 20 120 200 9 4\n";
-const std::string kSlash = "C/1995 Slash 2026.1201 0.8 0.9 20 120 200 9 4\n";
+// The orbit of 2P: listed wherever 2P is, were the rule not kept.
+const std::string kSlash = "C/1995 Slash 2027.0115 0.6 1.0 10 50 30 8 4\n";
 
 // One subcommand as the table runs it: its words, with " -o OUT" appended for the output rows.
 struct Sub {

@@ -130,8 +130,9 @@ TEST(Ephem, AgreesWithPyEphem) {
             EXPECT_NEAR(r.delta_au, f.delta, 5e-6 + 1e-6 * f.delta) << c.what << ", row " << k;
             EXPECT_NEAR(r.r_au, f.r, 5e-6 + 1e-6 * f.r) << c.what << ", row " << k;
             const double rel = std::fabs(r.motion_arcsec_min / f.rate - 1);
-            EXPECT_LE(rel, 0.005) << c.what << ", row " << k << ": " << r.motion_arcsec_min
-                                  << " against " << f.rate << " \"/min";
+            // The worst measured is 0.072 % (2I/Borisov); about three times that.
+            EXPECT_LE(rel, 0.0022) << c.what << ", row " << k << ": " << r.motion_arcsec_min
+                                   << " against " << f.rate << " \"/min";
             const double dpa = std::fabs(angle_diff(r.motion_pa_deg, f.pa));
             EXPECT_LE(dpa, 0.2) << c.what << ", row " << k;
             worst_pos = std::max(worst_pos, sep / allowed);
@@ -203,7 +204,8 @@ TEST(Ephem, MotionIsTheDerivativeOfThePosition) {
         ASSERT_EQ(ephemeris(*c.el, t, nullptr, &rows), 3);
         double rate, pa;
         chord_rate(rows[0], rows[1], rows[2], 2, &rate, &pa);
-        EXPECT_NEAR(rows[1].motion_arcsec_min, rate, 1e-3 * rate) << c.what;
+        // The worst measured is 0.0076 % (2I/Borisov); about three times that.
+        EXPECT_NEAR(rows[1].motion_arcsec_min, rate, 2.5e-4 * rate) << c.what;
         EXPECT_NEAR(angle_diff(rows[1].motion_pa_deg, pa), 0, 0.05) << c.what;
         std::printf("%-32s %.5f\"/min, chord %.5f (%+.4f%%), angle %+.4f deg\n", c.what,
                     rows[1].motion_arcsec_min, rate, (rows[1].motion_arcsec_min / rate - 1) * 100,

@@ -166,6 +166,13 @@ ChartOutcome make_chart(const ChartRequest &r) {
         base.caption_lines = {night.caption};
     }
     const std::vector<Scene> pages = chart_pages(req, base, comet, track, chart_sky(data));
+    if (pages.size() < static_cast<size_t>(req.pages))
+        out.notes.push_back("tavrolin chart: " + std::to_string(pages.size()) +
+                            (pages.size() == 1 ? " page" : " pages") + ", not " +
+                            std::to_string(req.pages) + ": a page spans two marks or more, and " +
+                            "the dates give " + std::to_string(track.marks.size()) +
+                            (track.marks.size() == 1 ? " mark" : " marks") +
+                            " (a shorter --step gives more)");
     std::string bytes;
     if (!picture(r.output, pages, paper, &bytes, &error) || !write_whole(r.output, bytes, &error))
         return fail(Status::failure, error, out.notes);

@@ -21,8 +21,8 @@ TEST(Threads, SubcommandsGiveTheSameOutputForEveryCount) {
     const char *const commands[] = {
         "advance --epoch 2026-12-23 DATED.DAT",
         "tonight --site 52.37,4.89 --date 2026-03-01 --max-mag 20 --elements DATED.DAT",
-        "tonight --site -35.3,149.1,600 --date 2026-06-21 --max-mag 20 --min-alt 0 --format csv "
-        "--elements DATED.DAT",
+        ("tonight --site -35.3,149.1,600 --date 2026-06-21 --max-mag 20 --min-alt 0 --format csv "
+         "--elements DATED.DAT"),
     };
     Scratch s({{"DATED.DAT", dated}});
     for (const char *command : commands) {

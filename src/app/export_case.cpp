@@ -110,7 +110,7 @@ ExportOutcome export_elements(const ExportRequest &r) {
                     values.push_back(carried[slot].values);
                     of_value.push_back(k);
                 } else {
-                    out.notes.push_back(label(k) +
+                    out.notes.push_back("tavrolin export: " + label(k) +
                                         ": the integration failed (a step below 1e-9 day or a "
                                         "value that is not finite); the comet is left out");
                     out.status = Status::failure;
@@ -128,10 +128,10 @@ ExportOutcome export_elements(const ExportRequest &r) {
     const out::ExportText t = format->write(values, epoch);
     for (const out::ExportMessage &m : t.messages) {
         if (m.whole_file) {
-            out.notes.push_back(std::string(format->name) + ": " + m.text);
+            out.notes.push_back("tavrolin export: " + std::string(format->name) + ": " + m.text);
             continue;
         }
-        out.notes.push_back(label(of_value[m.index]) + ": " + m.text);
+        out.notes.push_back("tavrolin export: " + label(of_value[m.index]) + ": " + m.text);
         if (m.left_out) out.status = Status::failure;
     }
     if (t.written == 0)

@@ -356,6 +356,11 @@ std::string replaced(std::string s, const std::string &from, char to) {
     return s;
 }
 
+// The message for a name the format could not take as it is.
+ExportMessage renamed(size_t k, const std::string &written, const char *why) {
+    return {k, false, false, "the name is written \"" + written + "\": " + why};
+}
+
 std::string iso_day(double jd) {
     const RoundedDate d = rounded_date(jd, 6);
     std::string s = printf_text("%04d-%02d-%02d", d.year, d.month, d.day);
@@ -384,6 +389,9 @@ ExportText write_xephem(const std::vector<ElementValues> &comets, double epoch_j
         }
         const std::string name = replaced(display_name(v), ",", ';');
         const std::string nm = replaced(name, "|", '/');
+        if (nm != display_name(v))
+            out.messages.push_back(
+                renamed(k, nm, "an .edb name cannot hold ',' (written ';') or '|' (written '/')"));
         std::string line;
         if (v.e < 1 && !parabolic(v.e)) {
             const double a = v.q / (1 - v.e);
@@ -411,8 +419,12 @@ ExportText write_stellarium(const std::vector<ElementValues> &comets, double epo
     out.text = "# Comet elements of epoch " + iso_day(epoch_jd) +
                " (TT), ecliptic and equinox J2000.0, written by tavrolin export\n";
     std::set<std::string> used;
-    for (const ElementValues &v : comets) {
+    for (size_t k = 0; k < comets.size(); ++k) {
+        const ElementValues &v = comets[k];
         const std::string name = replaced(display_name(v), ",;\"", ' ');
+        if (name != display_name(v))
+            out.messages.push_back(
+                renamed(k, name, "a Stellarium value cannot hold ',', ';' or '\"' (written ' ')"));
         std::string section;
         for (char c : name) {
             const char l = upper(c) ? static_cast<char>(c - 'A' + 'a') : c;
@@ -468,6 +480,9 @@ ExportText write_celestia(const std::vector<ElementValues> &comets, double epoch
         // makes every digit of the angle count).
         if (e < 1) mean = std::remainder(mean, 360.0);
         std::string names = replaced(replaced(display_name(v), "\"", '\''), ":", ';');
+        if (names != display_name(v))
+            out.messages.push_back(renamed(
+                k, names, "a Celestia name cannot hold '\"' (written '\'') or ':' (written ';')"));
         const std::string word = replaced(replaced(v.desig, "\"", '\''), ":", ';');
         if (names != word) names += ":" + word;
         out.text += "\n\"" + names + "\" \"Sol\"\n{\n";

@@ -473,6 +473,12 @@ def check_errors(scratch):
         f.write("Desig Name PeriDate e q i Node Peri H n epoch 2022.0824\n"
                 "Encke Encke 2023.10219963 0.847971 0.337456 11.4366 334.2307 187.0986 11.5 6\n"
                 "2P Encke 2023.10219963 0.847971 0.337456 11.4366 334.2307 187.0986 11.5 6\n")
+    with open(os.path.join(scratch, "NAMES.DAT"), "w") as f:
+        f.write("Desig Name PeriDate e q i Node Peri H n epoch 2027.0101\n"
+                "C2030A1 Foo\"Bar;x=[y] 2030.10219963 0.847971 0.337456 11.4366 334.2307 187.0986 "
+                "11.5 6\n"
+                "C2030A2 Uni,c|o:de 2030.10219963 0.847971 0.337456 11.4366 334.2307 187.0986 "
+                "11.5 6\n")
     with open(os.path.join(scratch, "old.txt"), "w") as f:
         f.write("old\n")
     # (arguments, status, a word of the message, the lines of -o old.txt afterwards)
@@ -485,10 +491,21 @@ def check_errors(scratch):
         (["--format", "mpc", "--elements", "ODD.DAT"], 1, "\"Encke\" is no MPC comet designation",
          ["0002P"]),
         (["--format", "mpc", "--elements", "ODD.DAT", "Encke"], 1, "nothing written", ["old"]),
-        (["--format", "xephem", "12P", "2P"], 0, "no field for the osculation epoch",
+        (["--format", "xephem", "12P", "2P"], 0,
+         "tavrolin export: xephem: the .edb lines have no field for the osculation epoch",
          ["* Comet", "2P/Encke,e,", "12P/Pons-Brooks,e,"]),
         (["--format", "celestia", "C2018F3"], 0, "a parabola",
          ["# Comet elements of epoch 2022-08-24", "", "\"C/2018 F3 (Johnson):C2018F3\" \"Sol\""]),
+        # A name the format cannot hold as it is: each change named, with what was written.
+        (["--format", "xephem", "--elements", "NAMES.DAT"], 0,
+         "tavrolin export: NAMES.DAT, record 2 (C2030A2): the name is written "
+         "\"C/2030 A2 (Uni;c/o:de)\"", ["* Comet", "C/2030 A1 (Foo\"Bar;x=[y]),e,"]),
+        (["--format", "stellarium", "--elements", "NAMES.DAT"], 0,
+         "tavrolin export: NAMES.DAT, record 1 (C2030A1): the name is written "
+         "\"C/2030 A1 (Foo Bar x=[y])\": a Stellarium value cannot hold", ["# Comet"]),
+        (["--format", "celestia", "--elements", "NAMES.DAT"], 0,
+         "tavrolin export: NAMES.DAT, record 1 (C2030A1): the name is written "
+         "\"C/2030 A1 (Foo'Bar;x=[y])\"", ["# Comet"]),
         (["--format", "stellarium", "--epoch", "2023-01-01", "Encke"], 0, "",
          ["# Comet elements of epoch 2023-01-01", "", "[2pencke]"]),
     ]

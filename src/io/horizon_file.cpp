@@ -1,11 +1,8 @@
 // A site's horizon file (see horizon_file.h).
 #include "horizon_file.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-
 #include "TEXTFILE.h"
+#include "numbers.h"
 
 namespace tavrolin::io {
 
@@ -13,13 +10,11 @@ namespace {
 
 constexpr std::size_t kLimit = 1 << 20;
 
-// A whole word as a finite number.
+// A whole word as a finite decimal number (the readers of typed numbers: no hexadecimal, no
+// nan or inf).
 bool number(const std::string &w, double *v) {
-    if (w.empty()) return false;
-    errno = 0;
-    char *end = nullptr;
-    *v = std::strtod(w.c_str(), &end);
-    return end == w.c_str() + w.size() && errno == 0 && std::isfinite(*v);
+    std::string why;
+    return read_real(w, v, &why);
 }
 
 }  // namespace

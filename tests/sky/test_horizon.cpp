@@ -55,6 +55,7 @@ TEST(HorizonFile, BadFilesAreRefusedWithFileAndLine) {
         {"three numbers", "0 5\n90 5 5\n", ", line 2: not two numbers"},
         {"a word", "# x\n\n0 five\n", ", line 3: not two numbers"},
         {"nan", "0 nan\n90 5\n", ", line 1: not two numbers"},
+        {"hexadecimal", "0 5\n0x10 5\n", ", line 2: not two numbers"},
         {"too low", "0 5\n90 -5.5\n", ", line 2: altitude -5.5 is outside -5 to 90"},
         {"too high", "0 91\n90 5\n", ", line 1: altitude 91 is outside -5 to 90"},
         {"azimuth", "0 5\n361 5\n", ", line 2: azimuth 361 is outside 0 to 360"},

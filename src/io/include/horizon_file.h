@@ -20,7 +20,8 @@ struct HorizonPoint {
 //   error   when false is returned, one line "PATH, line N: what is wrong" ("PATH: reason" when
 //           the file cannot be read or holds fewer than two points)
 // Returns false for a file that cannot be read or is over 1 MiB, a line that is not two
-// finite numbers, an azimuth outside 0..360, an altitude outside -5..90, fewer than two points.
+// decimal numbers (read_real: no hexadecimal, nan or inf), an azimuth outside 0..360, an altitude
+// outside -5..90, fewer than two points.
 bool read_horizon_file(const std::string &path, std::vector<HorizonPoint> *points,
                        std::string *error);
 

@@ -180,7 +180,8 @@ const ORBITELREC kBorisov = elements("2I", "Borisov", jd_of(2019, 12, 8.5549), 3
 const double kEastward0h = jd_of(2026, 4, 9.26), kWestward0h = jd_of(2026, 10, 21.5);
 
 // The instants where the motion is checked against the table's own positions one minute
-// either side.
+// either side: near a pole, across 0h both ways, at and around a close approach (where the
+// distance changes fastest), a comet receding and one approaching.
 struct MotionCase {
     const char *what;
     const ORBITELREC *el;
@@ -191,6 +192,10 @@ const MotionCase kMotions[] = {
     {"2P/Encke crossing 0h eastward", &kEncke, kEastward0h},
     {"2P/Encke crossing 0h westward", &kEncke, kWestward0h},
     {"close approach, 0.02 AU", &kClose, 2451624.0},
+    {"close approach, a day before", &kClose, 2451623.0},
+    {"close approach, two days after", &kClose, 2451626.0},
+    {"2P/Encke receding, 2026 Jan", &kEncke, jd_of(2026, 1, 15)},
+    {"Hale-Bopp approaching, 1997 Jan", &kHaleBopp, jd_of(1997, 1, 15)},
     {"2I/Borisov", &kBorisov, jd_of(2019, 12, 1)},
 };
 
@@ -204,10 +209,13 @@ TEST(Ephem, MotionIsTheDerivativeOfThePosition) {
         ASSERT_EQ(ephemeris(*c.el, t, nullptr, &rows), 3);
         double rate, pa;
         chord_rate(rows[0], rows[1], rows[2], 2, &rate, &pa);
-        // The worst measured is 0.0076 % (2I/Borisov); about three times that.
-        EXPECT_NEAR(rows[1].motion_arcsec_min, rate, 2.5e-4 * rate) << c.what;
-        EXPECT_NEAR(angle_diff(rows[1].motion_pa_deg, pa), 0, 0.05) << c.what;
-        std::printf("%-32s %.5f\"/min, chord %.5f (%+.4f%%), angle %+.4f deg\n", c.what,
+        // The worst measured is 8.3e-7 of the rate and 1.7e-5 deg (two days after the close
+        // approach); about three times that. The light time's share of the motion is some
+        // 1e-4 of it where the distance changes fast (the days around the close approach), so
+        // a fault of its sign or size shows here.
+        EXPECT_NEAR(rows[1].motion_arcsec_min, rate, 2.5e-6 * rate) << c.what;
+        EXPECT_NEAR(angle_diff(rows[1].motion_pa_deg, pa), 0, 5e-5) << c.what;
+        std::printf("%-32s %.5f\"/min, chord %.5f (%+.6f%%), angle %+.6f deg\n", c.what,
                     rows[1].motion_arcsec_min, rate, (rows[1].motion_arcsec_min / rate - 1) * 100,
                     angle_diff(rows[1].motion_pa_deg, pa));
     }

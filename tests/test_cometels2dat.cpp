@@ -409,6 +409,7 @@ TEST(Cometels2dat, InputAndOutputFaults) {
     Scratch s;
     WRITEFILE(s.dir + "/one.txt", FIXTURELINE(2) + "\n");
     WRITEFILE(s.dir + "/empty.txt", "");
+    WRITEFILE(s.dir + "/onebad.txt", FIXTURELINE(2) + "\ngarbage\n");
     WRITEFILE(s.dir + "/nul.txt", FIXTURELINE(2) + "\n" + std::string("\0\0\0", 3) + "\n");
     ASSERT_EQ(std::system(("mkdir '" + s.dir + "/folder'").c_str()), 0);
     const std::string conv = "'" + CONVERTER + "'";
@@ -426,6 +427,10 @@ TEST(Cometels2dat, InputAndOutputFaults) {
          "/dev/zero:1: a NUL byte: /dev/zero is not a text file; the conversion stops\n"},
         {"NUL bytes after a good line", conv + " nul.txt",
          "nul.txt:2: a NUL byte: nul.txt is not a text file; the conversion stops\n"},
+        // One of each: the counts in the singular.
+        {"one comet, one bad line", conv + " onebad.txt",
+         "onebad.txt:2: skipped: line too short (7 characters; the elements end in column 79)\n"
+         "cometels2dat: 1 comet written, 1 line skipped, 0 left out by the options\n"},
         {"no comet at all", conv + " empty.txt",
          "cometels2dat: 0 comets written, 0 lines skipped, 0 left out by the options\n"
          "cometels2dat: no comet to write; the output holds the heading alone\n"},

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,25 @@ TEST(Import, CarriesEachFromItsOwnEpoch) {
     ASSERT_EQ(c.size(), 2u);
     ASSERT_EQ(d.size(), 3u);
     for (size_t k = 0; k < 2; ++k) EXPECT_LT(Apart(c[k], d[2 * k]), 1e-7) << k;
+}
+
+// --epoch today as export takes it (today's UTC date, from the clock here), and the count
+// line in the singular for one comet and one skipped line.
+TEST(Import, EpochTodayAndSingularCounts) {
+    Scratch s({{"one.txt", kEncke + "garbage\n"}});
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char today[16];
+    std::strftime(today, sizeof today, "%Y.%m%d", &utc);
+    const Ran r = Command(s, Tavrolin("import --epoch today one.txt"));
+    ASSERT_EQ(r.status, 1) << r.err;  // a line was skipped
+    const std::string heading = FirstLine(r.out);
+    EXPECT_EQ(heading.substr(heading.size() - 15), std::string("epoch ") + today) << heading;
+    EXPECT_NE(r.err.find("tavrolin import: 1 comet written, 1 line skipped, 0 left out by the "
+                         "options\n"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(Import, Refusals) {

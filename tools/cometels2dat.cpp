@@ -399,7 +399,8 @@ int main(int argc, char **argv) {
                   << " is not a text file; the conversion stops\n";
         return 1;
     }
-    std::cerr << kProgram << ": " << written << " comets written, " << skipped << " lines skipped, "
+    std::cerr << kProgram << ": " << written << (written == 1 ? " comet" : " comets")
+              << " written, " << skipped << (skipped == 1 ? " line" : " lines") << " skipped, "
               << leftout << " left out by the options\n";
     if (written == 0) {
         std::cerr << kProgram << ": no comet to write; the output holds the heading alone\n";

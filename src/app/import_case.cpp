@@ -294,9 +294,10 @@ ImportOutcome import_elements(const ImportRequest &r) {
                         "; nothing written");
     if (!write_whole(r.output, io::element_heading(heading_epoch, heading_jd) + body, &error))
         return stop(out, Status::failure, error);
-    out.notes.push_back("tavrolin import: " + std::to_string(out.written) + " comets written, " +
-                        std::to_string(out.skipped) + " lines skipped, " +
-                        std::to_string(out.left_out) + " left out by the options");
+    out.notes.push_back("tavrolin import: " + std::to_string(out.written) +
+                        (out.written == 1 ? " comet" : " comets") + " written, " +
+                        std::to_string(out.skipped) + (out.skipped == 1 ? " line" : " lines") +
+                        " skipped, " + std::to_string(out.left_out) + " left out by the options");
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "COMMANDS.h"
+#include "FORMAT.h"
 #include "import_case.h"
 #include "numbers.h"
 
@@ -55,9 +56,12 @@ int run_import(const ImportArgs &a, CLI::App *app, const GlobalOptions &global) 
                            "each one's: give one of them");
     r.keep_epochs = a.keep_epochs;
     if (!a.epoch.empty()) {
-        if (!date_key("--epoch", a.epoch, &key, &jd, &error)) return usage_error(sub, error);
+        // 'today' as export takes it: today's date (UTC), its 0h.
+        const std::string epoch =
+            a.epoch == "today" ? out::iso_date(std::floor(now_jd_utc() - 0.5) + 0.5) : a.epoch;
+        if (!date_key("--epoch", epoch, &key, &jd, &error)) return usage_error(sub, error);
         r.epoch_jd = jd;
-        r.epoch_text = a.epoch;
+        r.epoch_text = epoch;
     }
     if (!a.since.empty()) {
         if (!date_key("--since", a.since, &key, nullptr, &error)) return usage_error(sub, error);
@@ -97,7 +101,8 @@ Command add_import(CLI::App &parent, const GlobalOptions &global) {
         ->check(not_empty())
         ->type_name("FILE");
     app->add_option("--epoch", args->epoch,
-                    "carry the elements to this epoch, a date (0h TT): 2027-01-01 or 2027.0101")
+                    "carry the elements to this epoch, a date (0h TT): 2027-01-01, 2027.0101 or "
+                    "'today'")
         ->check(not_empty())
         ->type_name("DATE");
     app->add_flag("--keep-epochs", args->keep_epochs,

@@ -152,9 +152,10 @@ Command add_season(CLI::App &parent, const GlobalOptions &global) {
         ->check(not_empty())
         ->type_name("FILE");
     app->add_option("--svg", args->svg,
-                    "one comet: also draw its season as an SVG grid of nights and hours")
+                    "one comet: also draw its season as a grid of nights and hours, SVG, or PNG "
+                    "or an A4 PDF by the name's ending (.svg, .png or .pdf)")
         ->check(not_empty())
-        ->type_name("FILE.svg");
+        ->type_name("FILE");
     app->add_option("--observations", args->observations,
                     "an ICQ file of estimates: every comet's last estimate before its best night, "
                     "its age and its difference from the prediction (columns obs_mag, "

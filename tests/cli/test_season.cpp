@@ -129,6 +129,8 @@ TEST(SeasonCli, OneCometTakesTheMagnitudeLimit) {
         {" --max-mag 5", "fainter,fainter", "Left out: 2 nights fainter than magnitude 5.0.\n"},
         {" --max-mag 12", ",", "Left out: none.\n"},
     };
+    // The option's help names every picture format it writes.
+    EXPECT_NE(f.run("season --help").out.find("(.svg, .png or .pdf)"), std::string::npos);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.limit);
         const Ran s = f.run(std::string("season 2P --site 52.37,4.89 --from 2027-01-20 --to "

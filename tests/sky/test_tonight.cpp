@@ -89,13 +89,14 @@ TEST(Tonight, TimesAndAltitudesAgreeWithPyEphem) {
         ASSERT_TRUE(night_out >> from >> to >> best >> best_alt) << c->what;
         ASSERT_TRUE(moon_out >> illum >> sep >> moon_alt) << c->what;
         const double s = 86400;
-        EXPECT_NEAR((v.up_from_jd - from) * s, 0, 120) << c->what << ": up from";
-        EXPECT_NEAR((v.up_to_jd - to) * s, 0, 120) << c->what << ": up to";
+        EXPECT_NEAR((v.up_from_jd - from) * s, 0, 22) << c->what << ": up from";
+        EXPECT_NEAR((v.up_to_jd - to) * s, 0, 22) << c->what << ": up to";
         EXPECT_NEAR((v.best_jd - best) * s, 0, 120) << c->what << ": best time";
-        EXPECT_NEAR(v.best_alt, best_alt, 0.1) << c->what << ": best altitude";
-        EXPECT_NEAR(v.moon_illum, illum, 0.002) << c->what << ": Moon's fraction";
-        // The Moon from the geocentre would be up to 1 degree off.
-        EXPECT_NEAR(v.moon_sep, sep, 0.05) << c->what << ": Moon's separation";
+        EXPECT_NEAR(v.best_alt, best_alt, 0.004) << c->what << ": best altitude";
+        EXPECT_NEAR(v.moon_illum, illum, 0.0003) << c->what << ": Moon's fraction";
+        // The Moon from the geocentre would be up to 1 degree off. The tolerances are about
+        // three times the worst errors printed below (7.1 s, 0.0013 deg, 0.0012 deg, 0.0001).
+        EXPECT_NEAR(v.moon_sep, sep, 0.004) << c->what << ": Moon's separation";
         EXPECT_NEAR(v.moon_alt, moon_alt, 0.05) << c->what << ": Moon's altitude";
         worst_t =
             std::max({worst_t, std::fabs(v.up_from_jd - from) * s, std::fabs(v.up_to_jd - to) * s});

@@ -76,6 +76,32 @@ TEST(FitCommand, FindsTheLawTheExampleWasMadeFrom) {
     }
 }
 
+// "-" reads standard input, as import does: the observations of fit and a site's horizon give
+// what the same file gives by its name.
+TEST(FitCommand, StandardInputForTheFilesRead) {
+    harness::Scratch s({{"obs.icq", kExample},
+                        {"COMET.DAT", harness::SHIPPED("COMET.DAT")},
+                        {"h.txt", "0 5\n90 12\n180 25\n270 8\n"}});
+    struct Case {
+        const char *named, *piped;
+    };
+    const Case cases[] = {
+        {"fit 2P obs.icq --format json", "fit 2P - --format json <obs.icq"},
+        {"tonight --site 52.37,4.89 --date 2027-01-20 --horizon h.txt --format csv",
+         "tonight --site 52.37,4.89 --date 2027-01-20 --horizon - --format csv <h.txt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.piped);
+        const Outcome a = Tavrolin(s, c.named), b = Tavrolin(s, c.piped);
+        ASSERT_EQ(a.status, 0) << a.err;
+        EXPECT_EQ(b.status, 0) << b.err;
+        EXPECT_EQ(b.out, a.out);
+    }
+    const Outcome bad = Tavrolin(s, "season 2P --site 52.37,4.89 --horizon - <obs.icq");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err.rfind("tavrolin season: <stdin>, line 1: ", 0), 0u) << bad.err;
+}
+
 TEST(FitCommand, Refusals) {
     struct Case {
         const char *args;

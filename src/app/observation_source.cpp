@@ -11,22 +11,24 @@ std::string ObservationSource::refused_line() const {
 
 ObservationSource read_observations(const std::string &path, const ElementSource &elements) {
     ObservationSource src;
-    src.path = path;
+    // "-": standard input, named as import names it.
+    const bool piped = path == "-";
+    src.path = piped ? "<stdin>" : path;
     std::vector<std::string> desigs;
     desigs.reserve(elements.usable.size());
     for (size_t k = 0; k < elements.usable.size(); ++k)
         desigs.push_back(elements.comet(k).el.DESIG);
     const io::DesigTable table(desigs);
     std::string reason;
-    if (!io::read_icq_file(path, path, &table, &src.file, &reason)) {
+    if (!io::read_icq_file(piped ? "/dev/stdin" : path, src.path, &table, &src.file, &reason)) {
         src.status = Status::failure;
-        src.error = "cannot read " + path + ": " + reason;
+        src.error = "cannot read " + src.path + ": " + reason;
         return src;
     }
     if (src.file.not_text) {
         src.status = Status::failure;
         src.error =
-            path + " is not a text file (it holds NUL bytes); no observation is read from it";
+            src.path + " is not a text file (it holds NUL bytes); no observation is read from it";
         return src;
     }
     for (std::string m : src.file.messages) {

@@ -54,16 +54,18 @@ bool parse_horizon(const std::string &text, const std::string &name,
 
 bool read_horizon_file(const std::string &path, std::vector<HorizonPoint> *points,
                        std::string *error) {
+    // "-": standard input, named as import names it.
+    const std::string label = path == "-" ? "<stdin>" : path;
     std::string text, reason;
-    if (!read_text_file(path, kLimit, &text, &reason)) {
-        *error = path + ": " + reason;
+    if (!read_text_file(path == "-" ? "/dev/stdin" : path, kLimit, &text, &reason)) {
+        *error = label + ": " + reason;
         return false;
     }
     if (text.find('\0') != std::string::npos) {
-        *error = path + ": not a text file";
+        *error = label + ": not a text file";
         return false;
     }
-    return parse_horizon(text, path, points, error);
+    return parse_horizon(text, label, points, error);
 }
 
 }  // namespace tavrolin::io

@@ -30,6 +30,7 @@ struct ObservationSource {
 };
 
 // Reads the observations and matches their designations to the usable comets of elements.
+// A path of "-" reads standard input, named "<stdin>" in the messages.
 ObservationSource read_observations(const std::string &path, const ElementSource &elements);
 
 }  // namespace tavrolin::app

@@ -14,7 +14,8 @@ struct HorizonPoint {
 };
 
 // Reads a horizon file.
-//   path    the file: one point a line, two numbers (azimuth, altitude) separated by white
+//   path    the file ("-": standard input, named <stdin>): one point a line, two numbers (azimuth,
+//   altitude) separated by white
 //           space or a comma; '#' starts a comment to the line's end; blank lines are skipped
 //   points  filled, in the file's order, when true is returned
 //   error   when false is returned, one line "PATH, line N: what is wrong" ("PATH: reason" when

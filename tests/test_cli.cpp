@@ -287,7 +287,7 @@ TEST(Cli, UsageMessages) {
     const Case cases[] = {
         {"bogus x",
          "tavrolin: \"bogus\" is no command; the commands are tonight, ephem, chart, season, "
-         "fit, log, advance, import, export (tavrolin --help lists the options)\n"},
+         "fit, log, advance, import, export, config (tavrolin --help lists the options)\n"},
         {"--no-such-option x",
          "tavrolin: not expected: --no-such-option x (tavrolin --help lists the options)\n"},
         {"--threads 0",

@@ -261,7 +261,8 @@ void add_elements_option(CLI::App *app, std::string *path) {
 void add_site_option(CLI::App *app, std::string *site) {
     app->add_option("--site", *site,
                     "observing site LAT,LON[,HEIGHT]: decimal degrees, north and east positive, "
-                    "metres (default: $TAVROLIN_SITE)")
+                    "metres, or the NAME of a site of the config file (default: $TAVROLIN_SITE, "
+                    "else the config file's site)")
         ->type_name("LAT,LON[,H]")
         ->check(not_empty())
         ->allow_extra_args(false);

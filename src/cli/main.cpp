@@ -4,8 +4,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -15,6 +18,8 @@
 #include "COMMANDS.h"
 #include "COMMON.h"
 #include "TAVROLIN.h"
+#include "settings.h"
+#include "site_extras.h"
 
 #ifndef TAVROLIN_VERSION
 #define TAVROLIN_VERSION "unknown"
@@ -84,6 +89,92 @@ class SummaryFormatter : public CLI::Formatter {
     }
 };
 
+// A --site value that names a site of the config file becomes the site's LAT,LON[,HEIGHT];
+// *name keeps the last name taken ("" for a LAT,LON), so the site's further keys can follow.
+CLI::Validator NamedSites(const tavrolin::cli::ConfigFile &config,
+                          const std::shared_ptr<std::string> &name) {
+    return CLI::Validator(
+        [&config, name](std::string &text) -> std::string {
+            using namespace tavrolin::cli;
+            name->clear();
+            if (!looks_like_name(text)) return "";
+            if (const NamedSite *s = find_site(config, text)) {
+                *name = s->name;
+                text = s->site.value;
+                return "";
+            }
+            // Without a config file a word is a site written wrong: parse_site says how.
+            if (!config.present) return "";
+            const std::string names = site_names(config);
+            return "no site named " + tavrolin::io::quoted(text) + " in " + config.path +
+                   (names.empty() ? std::string(" (it has no [sites.NAME] table)")
+                                  : "; the sites are " + names);
+        },
+        "");
+}
+
+// The defaults the config file (and a named site) give the chosen command's options that the
+// command line left out, in the order of app::resolve. Returns false with one line in *error.
+bool ApplyConfig(CLI::App &app, const tavrolin::cli::Command &c,
+                 const tavrolin::cli::ConfigFile &config,
+                 const std::shared_ptr<std::string> &site_name, std::string *error) {
+    using namespace tavrolin;
+    for (const cli::SettingRow &row : cli::kSettingRows) {
+        const std::string key = row.key;
+        CLI::Option *opt = key == "threads" ? app.get_option_no_throw(row.option)
+                                            : c.app->get_option_no_throw(row.option);
+        if (opt == nullptr) continue;
+        app::SettingInputs in;
+        if (opt->count() > 0) in.command_line = "";
+        const char *env = row.variable[0] != '\0' ? std::getenv(row.variable) : nullptr;
+        if (env != nullptr) in.environment = std::string(env);
+        const auto it = config.values.find(key);
+        if (it != config.values.end()) in.config_file = it->second.value;
+        const app::ResolvedSetting r = app::resolve(in);
+        try {
+            if (r.source == app::SettingSource::config_file) {
+                opt->default_val(r.value);
+            } else if (r.source == app::SettingSource::environment && key == "site" &&
+                       config.present && cli::looks_like_name(r.value)) {
+                opt->default_val(r.value);
+            }
+        } catch (const CLI::Error &e) {
+            *error = r.source == app::SettingSource::config_file
+                         ? config.path + ", line " + std::to_string(it->second.line) + ": " + key +
+                               ": " + e.what()
+                         : std::string(row.variable) + ": " + e.what();
+            return false;
+        }
+    }
+    // A named site's further keys, for the options the command line left out.
+    if (site_name->empty()) return true;
+    const cli::NamedSite *s = cli::find_site(config, *site_name);
+    if (s == nullptr) return true;
+    const std::pair<const char *, const cli::ConfigValue *> extras[] = {{"--tz", &s->tz},
+                                                                        {"--horizon", &s->horizon}};
+    for (const auto &x : extras) {
+        CLI::Option *opt = c.app->get_option_no_throw(x.first);
+        if (opt == nullptr || opt->count() > 0 || x.second->value.empty()) continue;
+        std::string why;
+        io::TimeZone zone;
+        if (x.first == std::string("--tz") &&
+            app::read_site_zone(x.second->value, &zone, &why) != app::Status::ok) {
+            const std::string own = "--tz: ";
+            if (why.compare(0, own.size(), own) == 0) why.erase(0, own.size());
+            *error = config.path + ", line " + std::to_string(x.second->line) + ": tz: " + why;
+            return false;
+        }
+        try {
+            opt->default_val(x.second->value);
+        } catch (const CLI::Error &e) {
+            *error = config.path + ", line " + std::to_string(x.second->line) + ": " +
+                     std::string(x.first + 2) + ": " + e.what();
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 // The whole program on its arguments; main() below only calls it. The command-line fuzz
@@ -101,6 +192,19 @@ int tavrolin::cli::run(int argc, char **argv) {
     app.require_subcommand(0, 1);
     app.fallthrough();
     GlobalOptions global;
+    // The user's config file, read before the options (a --site NAME needs its sites); one
+    // that cannot be used stops every command.
+    ConfigFile config;
+    {
+        std::string error;
+        if (!read_config(config_path(), &config, &error)) {
+            std::fprintf(stderr, "tavrolin: %s\n", error.c_str());
+            return STATUS_USAGE;
+        }
+    }
+    global.config = &config;
+    for (int k = 1; k < argc; ++k)
+        if (std::strncmp(argv[k], "--threads", 9) == 0) global.threads_given = true;
     app.add_option("--threads", global.threads,
                    "worker threads (default: $TAVROLIN_THREADS, else every core)")
         ->envname("TAVROLIN_THREADS")
@@ -123,6 +227,14 @@ int tavrolin::cli::run(int argc, char **argv) {
     commands.push_back(add_advance(app, global));
     commands.push_back(add_import(app, global));
     commands.push_back(add_export(app, global));
+    commands.push_back(add_config(app, global));
+    std::map<const CLI::App *, std::shared_ptr<std::string>> site_names;
+    for (const Command &c : commands)
+        if (CLI::Option *site = c.app->get_option_no_throw("--site")) {
+            auto name = std::make_shared<std::string>();
+            site->transform(NamedSites(config, name));
+            site_names[c.app] = name;
+        }
 
     try {
         app.parse(argc, argv);
@@ -167,8 +279,27 @@ int tavrolin::cli::run(int argc, char **argv) {
                      who.c_str());
         return STATUS_USAGE;
     }
-    for (const Command &c : commands)
-        if (c.app->parsed()) return flushed(c.run());
+    for (const Command &c : commands) {
+        if (!c.app->parsed()) continue;
+        std::string error;
+        const auto name =
+            site_names.count(c.app) != 0 ? site_names[c.app] : std::make_shared<std::string>();
+        if (c.app->get_name() != "config" && !ApplyConfig(app, c, config, name, &error)) {
+            std::fprintf(stderr, "tavrolin %s: %s\n", c.app->get_name().c_str(), error.c_str());
+            return STATUS_USAGE;
+        }
+        return flushed(c.run());
+    }
+    if (!config.values.empty()) {
+        // The classic run takes only the threads.
+        std::string error;
+        const Command none{&app, nullptr};
+        const auto name = std::make_shared<std::string>();
+        if (!ApplyConfig(app, none, config, name, &error)) {
+            std::fprintf(stderr, "tavrolin: %s\n", error.c_str());
+            return STATUS_USAGE;
+        }
+    }
     // Only global options: the classic run, on the threads asked for (0: one a core).
     return MAIN(global.threads);
 }

@@ -38,6 +38,10 @@ Command add_export(CLI::App &parent, const GlobalOptions &global);
 // tavrolin log: one estimate as an ICQ line, with the prediction for it (log.cpp).
 Command add_log(CLI::App &parent, const GlobalOptions &global);
 
+// tavrolin config: every setting in force and where it comes from, and the named sites
+// (config.cpp).
+Command add_config(CLI::App &parent, const GlobalOptions &global);
+
 // A new subcommand: a file NAME.cpp here with add_NAME (options into its use case's request in
 // src/app, then the call), one declaration above and one line in main.cpp's list.
 

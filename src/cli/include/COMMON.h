@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "config_file.h"
 #include "table_format.h"
 
 namespace tavrolin::cli {
@@ -22,7 +23,9 @@ constexpr int STATUS_USAGE = 2;    // the command line cannot be carried out as 
 
 // The options given before the subcommand, which every subcommand may read.
 struct GlobalOptions {
-    unsigned threads = 0;  // --threads N or TAVROLIN_THREADS; 0: as many as the machine has
+    unsigned threads = 0;        // --threads N or TAVROLIN_THREADS; 0: as many as the machine has
+    bool threads_given = false;  // --threads was on the command line
+    const ConfigFile *config = nullptr;  // the user's config file as read (set before a run)
 };
 
 // One subcommand: its CLI11 node, and what to do when it was chosen (returns an exit status).

@@ -131,13 +131,13 @@ bool ApplyConfig(CLI::App &app, const tavrolin::cli::Command &c,
         const auto it = config.values.find(key);
         if (it != config.values.end()) in.config_file = it->second.value;
         const app::ResolvedSetting r = app::resolve(in);
+        // The file's value; or a site's name in TAVROLIN_SITE (a LAT,LON there is read where
+        // the site is, with its own messages).
+        const bool take = r.source == app::SettingSource::config_file ||
+                          (r.source == app::SettingSource::environment && key == "site" &&
+                           config.present && cli::looks_like_name(r.value));
         try {
-            if (r.source == app::SettingSource::config_file) {
-                opt->default_val(r.value);
-            } else if (r.source == app::SettingSource::environment && key == "site" &&
-                       config.present && cli::looks_like_name(r.value)) {
-                opt->default_val(r.value);
-            }
+            if (take) opt->default_val(r.value);
         } catch (const CLI::Error &e) {
             *error = r.source == app::SettingSource::config_file
                          ? config.path + ", line " + std::to_string(it->second.line) + ": " + key +

@@ -213,11 +213,14 @@ bool read_config(const std::string &path, ConfigFile *config, std::string *error
         std::vector<std::string> parents;
         if (!w.table.empty()) parents = {"sites", w.table};
         std::string value;
-        if (Item(items, parents, w.key, &value)) w.value = value;
         auto fault = [&](const std::string &why) {
             *error = path + ", line " + std::to_string(w.line) + ": " + w.key + ": " + why;
             return false;
         };
+        // The reader ends a value at any '#', quoted or not: such a text would be taken cut.
+        if (Item(items, parents, w.key, &value) && value != w.value)
+            return fault("the text " + io::quoted(w.value) + " would be read as " +
+                         io::quoted(value) + " (a '#' in a text is taken as a comment)");
         std::string checked = w.value, why;
         if (w.key == "twilight") {
             why = twilight_limit()(checked);

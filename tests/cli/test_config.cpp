@@ -198,6 +198,8 @@ TEST(Config, ABrokenFileIsOneLineWithItsLine) {
          "max_mag is given twice (first on line 1)"},
         {"site = \"home\n", "", "tonight", ", line 1", "site: the text is not closed"},
         {"max_mag\n", "", "", ", line 1", "not KEY = VALUE"},
+        {"[sites.a]\nsite = \"1,2\"\nhorizon = \"a#b.hor\"\n", "", "config", ", line 3",
+         "horizon: the text \"a#b.hor\" would be read as"},
         {"twilight = \"dusk\"\n", "", "tonight", ", line 1", "twilight: \"dusk\" is none of civil"},
         {"[sites.a]\nsite = \"1,2\"\n[sites.a]\n", "", "config", ", line 3",
          "[sites.a] is given twice"},

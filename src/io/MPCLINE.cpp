@@ -183,11 +183,12 @@ bool parse_integer(const std::string &text, long *value) {
     return true;
 }
 
-bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
-    // A CR left over from a CRLF line end is no part of the line.
-    const std::string line =
-        !text.empty() && text.back() == '\r' ? text.substr(0, text.size() - 1) : text;
-    MpcComet c;
+namespace {
+
+// The line's length, its blank columns and its packed designation (into c->mpc_desig);
+// false with *why on the first fault.
+bool check_line_shape(const std::string &line, MpcComet *cp, std::string *why) {
+    MpcComet &c = *cp;
     if (line.size() > kMpcLineMax) {
         *why = "line longer than " + std::to_string(kMpcLineMax) + " characters";
         return false;
@@ -227,7 +228,13 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
         *why = "columns 1-12 are no packed designation: " + io::quoted(line.substr(0, 12));
         return false;
     }
+    return true;
+}
 
+// The perihelion date of columns 15-29 into c->peridate and c->text.date; false with *why
+// when it is no date.
+bool read_perihelion_date(const std::string &line, MpcComet *cp, std::string *why) {
+    MpcComet &c = *cp;
     long year = 0, month = 0;
     double day = 0;
     std::string daytext;
@@ -259,7 +266,13 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
     char head[32];
     std::snprintf(head, sizeof head, "%ld.%02ld", year, month);
     c.text.date = head + whole + fraction;
+    return true;
+}
 
+// q, e, the angles of columns 31-79 and their physical ranges; false with *why on the
+// first fault.
+bool read_orbit_elements(const std::string &line, MpcComet *cp, std::string *why) {
+    MpcComet &c = *cp;
     if (!decimal_field(line, 31, 39, "q", &c.q, &c.text.q, why) ||
         !decimal_field(line, 42, 49, "e", &c.e, &c.text.e, why) ||
         !decimal_field(line, 52, 59, "the argument of perihelion", &c.peri, &c.text.peri, why) ||
@@ -299,7 +312,13 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
                " degrees; it must be at least 0 and below 360";
         return false;
     }
+    return true;
+}
 
+// The epoch of columns 82-89, when there is one, into c->epoch and c->has_epoch; false with
+// *why when it is no date YYYYMMDD.
+bool read_epoch(const std::string &line, MpcComet *cp, std::string *why) {
+    MpcComet &c = *cp;
     const std::string epoch = columns(line, 82, 89);
     if (!trim(epoch).empty()) {
         bool digits = epoch.size() == 8;
@@ -315,7 +334,13 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
         }
         c.has_epoch = true;
     }
+    return true;
+}
 
+// H and G of columns 92-100 (the defaults when blank) and their ranges; false with *why on
+// the first fault.
+bool read_magnitude_law(const std::string &line, MpcComet *cp, std::string *why) {
+    MpcComet &c = *cp;
     // H and G: blank is allowed (the defaults stand in), anything else must be a number.
     const struct {
         size_t first, last;
@@ -345,7 +370,13 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
         *why = "G = " + c.text.g + "; the slope must lie between 0 and 30";
         return false;
     }
+    return true;
+}
 
+// The name of columns 103-158 into c->name; false with *why when the field's designation
+// is not that of columns 1-12.
+bool read_name_field(const std::string &line, MpcComet *cp, std::string *why) {
+    MpcComet &c = *cp;
     // The designation is the packed one; the field's, where there is one, must agree with it
     // (as far as it goes, when the line ends inside the field).
     const std::string field = trim(columns(line, 103, 158));
@@ -364,6 +395,20 @@ bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
             return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool parse_mpc_line(const std::string &text, MpcComet *out, std::string *why) {
+    // A CR left over from a CRLF line end is no part of the line.
+    const std::string line =
+        !text.empty() && text.back() == '\r' ? text.substr(0, text.size() - 1) : text;
+    MpcComet c;
+    if (!check_line_shape(line, &c, why) || !read_perihelion_date(line, &c, why) ||
+        !read_orbit_elements(line, &c, why) || !read_epoch(line, &c, why) ||
+        !read_magnitude_law(line, &c, why) || !read_name_field(line, &c, why))
+        return false;
     c.desig = comet_dat_designation(c.mpc_desig);
     *out = c;
     return true;

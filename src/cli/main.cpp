@@ -193,15 +193,14 @@ int tavrolin::cli::run(int argc, char **argv) {
     app.fallthrough();
     GlobalOptions global;
     // The user's config file, read before the options (a --site NAME needs its sites); one
-    // that cannot be used stops every command.
+    // that cannot be used stops every command (only --help and --version still answer).
     ConfigFile config;
-    {
-        std::string error;
-        if (!read_config(config_path(), &config, &error)) {
-            std::fprintf(stderr, "tavrolin: %s\n", error.c_str());
-            return STATUS_USAGE;
-        }
-    }
+    std::string config_error;
+    if (!read_config(config_path(), &config, &config_error)) config = ConfigFile{};
+    const auto broken = [&config_error]() {
+        std::fprintf(stderr, "tavrolin: %s\n", config_error.c_str());
+        return STATUS_USAGE;
+    };
     global.config = &config;
     for (int k = 1; k < argc; ++k)
         if (std::strncmp(argv[k], "--threads", 9) == 0) global.threads_given = true;
@@ -245,6 +244,7 @@ int tavrolin::cli::run(int argc, char **argv) {
     } catch (const CLI::CallForVersion &e) {
         return answer(app, e);
     } catch (const CLI::ParseError &e) {
+        if (!config_error.empty()) return broken();
         // Named after the subcommand whose options were wrong, when one was chosen.
         std::string who = "tavrolin";
         const CLI::App *chosen = &app;
@@ -279,6 +279,7 @@ int tavrolin::cli::run(int argc, char **argv) {
                      who.c_str());
         return STATUS_USAGE;
     }
+    if (!config_error.empty()) return broken();
     for (const Command &c : commands) {
         if (!c.app->parsed()) continue;
         std::string error;

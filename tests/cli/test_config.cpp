@@ -206,6 +206,12 @@ TEST(Config, ABrokenFileIsOneLineWithItsLine) {
         {"[sites.a]\nsite = \"1,2\"\ntz = \"Europe/Atlantis\"\n", "", "tonight --site a",
          ", line 3", "tz: unknown time zone Europe/Atlantis"},
     };
+    // Help and the version still answer.
+    for (const char *args : {"--help", "tonight --help", "--version"}) {
+        const Ran r = Folder("colour = 1\n").run("", args);
+        EXPECT_EQ(r.status, 0) << args << "\n" << r.err;
+        EXPECT_FALSE(r.out.empty()) << args;
+    }
     for (const Case &c : cases) {
         const Folder f(c.config);
         const Ran r = f.run(c.env, c.args);

@@ -53,10 +53,10 @@ bool qualifier_ok(char q) {
     return q == 0 || q == '&' || q == '<' || q == '>';
 }
 
-}  // namespace
-
-bool format_icq_line(const IcqRecord &r, std::string *out, std::string *why) {
-    std::string line(80, ' ');
+// Columns 1-35: the designation, the date, the note, the method and the magnitude with its
+// source; false with *why on the first field that has no form there.
+bool put_estimate(const IcqRecord &r, std::string *lp, std::string *why) {
+    std::string &line = *lp;
     std::string cols;
     if (!icq_designation(r.comet, &cols)) {
         *why = "the designation " + r.comet + " has no form in columns 1-11 of the ICQ layout";
@@ -120,6 +120,12 @@ bool format_icq_line(const IcqRecord &r, std::string *out, std::string *why) {
         }
         put(&line, 34, r.ref);
     }
+    return true;
+}
+
+// Columns 36-47: the aperture, the instrument, the focal ratio and the magnification.
+bool put_instrument(const IcqRecord &r, std::string *lp, std::string *why) {
+    std::string &line = *lp;
     if (r.has_aperture) {
         if (!(r.aperture_cm >= 0 && r.aperture_cm <= 999.9) || !has_decimals(r.aperture_cm, 1)) {
             *why = "the aperture " + shortest(r.aperture_cm, 0, 6) +
@@ -152,6 +158,12 @@ bool format_icq_line(const IcqRecord &r, std::string *out, std::string *why) {
         }
         put(&line, 44, right(std::to_string(r.power), 4));
     }
+    return true;
+}
+
+// Columns 49-67: the coma, the degree of condensation, the tail and its position angle.
+bool put_coma_and_tail(const IcqRecord &r, std::string *lp, std::string *why) {
+    std::string &line = *lp;
     if (!qualifier_ok(r.coma_qualifier) || !qualifier_ok(r.tail_qualifier)) {
         *why = "a qualifier of the coma or the tail must be &, < or >";
         return false;
@@ -198,6 +210,12 @@ bool format_icq_line(const IcqRecord &r, std::string *out, std::string *why) {
         }
         put(&line, 65, right(num("%.0f", r.pa_deg), 3));
     }
+    return true;
+}
+
+// Columns 69-80: the publication code and the observer.
+bool put_publication_and_observer(const IcqRecord &r, std::string *lp, std::string *why) {
+    std::string &line = *lp;
     if (!r.publication.empty()) {
         if (r.publication.size() > 6) {
             *why = "the publication code " + r.publication + " is longer than 6 (columns 69-74)";
@@ -216,6 +234,16 @@ bool format_icq_line(const IcqRecord &r, std::string *out, std::string *why) {
             return false;
         }
     put(&line, 76, r.observer);
+    return true;
+}
+
+}  // namespace
+
+bool format_icq_line(const IcqRecord &r, std::string *out, std::string *why) {
+    std::string line(80, ' ');
+    if (!put_estimate(r, &line, why) || !put_instrument(r, &line, why) ||
+        !put_coma_and_tail(r, &line, why) || !put_publication_and_observer(r, &line, why))
+        return false;
     while (!line.empty() && line.back() == ' ') line.pop_back();
     *out = line;
     return true;

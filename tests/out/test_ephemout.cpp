@@ -58,8 +58,8 @@ std::string erfa_dms(double dec) {
 }
 
 TEST(EphemFormat, SexagesimalAgainstErfa) {
-    std::mt19937_64 rng(
-        20261223);  // NOLINT(cert-msc32-c,cert-msc51-cpp): fixed, so a failure repeats
+    // A fixed seed, so that a failure repeats.
+    std::mt19937_64 rng(20261223);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
     std::uniform_real_distribution<double> ra(-1, 7), dec(-ERFA_DPI / 2, ERFA_DPI / 2);
     for (int k = 0; k < 20000; ++k) {
         const double a = ra(rng), d = dec(rng);

@@ -25,33 +25,21 @@ int band_of(float alt) {
     return std::clamp(static_cast<int>(std::floor(alt / 10.0F)), 0, 6);
 }
 
-}  // namespace
+// The grid's place on the page: nights columns of width cw, steps cells of height ch each,
+// the grid gw by gh with its top left corner at (left, top); SVG units.
+struct GridFrame {
+    int nights, steps;
+    double cw, ch, gw, gh, left, top;
+    std::size_t cell(int i, int k) const { return static_cast<std::size_t>(i) * steps + k; }
+};
 
-SkyState sky_state(double h) {
-    if (h >= -0.833) return SkyState::Day;
-    if (h >= -6) return SkyState::Civil;
-    if (h >= -12) return SkyState::Nautical;
-    if (h >= -18) return SkyState::Astronomical;
-    return SkyState::Dark;
-}
+const char *const kFont = "font-family=\"sans-serif\" fill=\"#000000\"";
 
-std::string season_grid_svg(const SeasonGridData &d) {
-    const int nights = static_cast<int>(d.year.size());
-    const int steps = std::max(1, d.steps);
-    const double cw = std::max(2.0, 600.0 / std::max(1, nights));  // column width
-    const double gh = 480, ch = gh / steps;
-    const double left = 60, top = 150, gw = cw * nights;
-    const double width = left + gw + 30, height = top + gh + 110;
-    Svg svg(width, height);
-    svg.raw(
-        "<defs><pattern id=\"moon\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
-        "patternTransform=\"rotate(45)\"><line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" "
-        "stroke=\"#ffffff\" stroke-width=\"1.5\"/></pattern></defs>\n");
-    svg.rect(0, 0, width, height, "fill=\"#ffffff\"");
-    const std::string font = "font-family=\"sans-serif\" fill=\"#000000\"";
-    svg.text({left, 24}, d.title, "start", font + " font-size=\"16\" font-weight=\"bold\"");
-    svg.text({left, 42}, d.subtitle, "start", font + " font-size=\"11\"");
-    auto cell = [&](int i, int k) { return static_cast<std::size_t>(i) * steps + k; };
+// The cells of the sky, of the comet's altitude and of the Moon, run by run down each column.
+void draw_cells(Svg &svg, const SeasonGridData &d, const GridFrame &g) {
+    const int nights = g.nights, steps = g.steps;
+    const double cw = g.cw, ch = g.ch, left = g.left, top = g.top;
+    auto cell = [&](int i, int k) { return g.cell(i, k); };
     // The sky, run by run down each column.
     svg.raw("<g class=\"sky\">\n");
     for (int i = 0; i < nights; ++i) {
@@ -92,7 +80,13 @@ std::string season_grid_svg(const SeasonGridData &d) {
         }
     }
     svg.raw("</g>\n");
-    svg.rect(left, top, gw, gh, "fill=\"none\" stroke=\"#000000\" stroke-width=\"0.8\"");
+}
+
+// The time of night down the left side and the months along the bottom.
+void draw_axes(Svg &svg, const SeasonGridData &d, const GridFrame &g) {
+    const int nights = g.nights;
+    const double cw = g.cw, gh = g.gh, left = g.left, top = g.top;
+    const std::string font = kFont;
     // Time of night: hours of local mean time from noon, every 2 hours.
     for (int h = 0; h <= 24; h += 2) {
         const double y = top + gh * h / 24.0;
@@ -120,6 +114,13 @@ std::string season_grid_svg(const SeasonGridData &d) {
         }
         start = i;
     }
+}
+
+// The magnitude at local mean midnight in a strip above the grid.
+void draw_magnitude(Svg &svg, const SeasonGridData &d, const GridFrame &g) {
+    const int nights = g.nights;
+    const double cw = g.cw, gw = g.gw, left = g.left;
+    const std::string font = kFont;
     // The magnitude along the top: a curve over the nights, brighter up.
     double lo = 1e9, hi = -1e9;
     for (double m : d.mag)
@@ -155,6 +156,12 @@ std::string season_grid_svg(const SeasonGridData &d) {
         }
         flush();
     }
+}
+
+// The legend below the grid: the sky's states, the altitude bands and the Moon's hatch.
+void draw_legend(Svg &svg, const GridFrame &g) {
+    const double gh = g.gh, left = g.left, top = g.top;
+    const std::string font = kFont;
     // The legend.
     double x = left;
     const double ly = top + gh + 40;
@@ -182,6 +189,40 @@ std::string season_grid_svg(const SeasonGridData &d) {
     svg.rect(x + 10, by, 12, 10, "fill=\"url(#moon)\" fill-opacity=\"0.9\"");
     svg.text({x + 26, by + 9}, "Moon up (the fuller, the brighter the hatch)", "start",
              font + " font-size=\"9\"");
+}
+
+}  // namespace
+
+SkyState sky_state(double h) {
+    if (h >= -0.833) return SkyState::Day;
+    if (h >= -6) return SkyState::Civil;
+    if (h >= -12) return SkyState::Nautical;
+    if (h >= -18) return SkyState::Astronomical;
+    return SkyState::Dark;
+}
+
+std::string season_grid_svg(const SeasonGridData &d) {
+    const int nights = static_cast<int>(d.year.size());
+    const int steps = std::max(1, d.steps);
+    const double cw = std::max(2.0, 600.0 / std::max(1, nights));  // column width
+    const double gh = 480, ch = gh / steps;
+    const double left = 60, top = 150, gw = cw * nights;
+    const double width = left + gw + 30, height = top + gh + 110;
+    const GridFrame g{nights, steps, cw, ch, gw, gh, left, top};
+    Svg svg(width, height);
+    svg.raw(
+        "<defs><pattern id=\"moon\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
+        "patternTransform=\"rotate(45)\"><line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" "
+        "stroke=\"#ffffff\" stroke-width=\"1.5\"/></pattern></defs>\n");
+    svg.rect(0, 0, width, height, "fill=\"#ffffff\"");
+    const std::string font = "font-family=\"sans-serif\" fill=\"#000000\"";
+    svg.text({left, 24}, d.title, "start", font + " font-size=\"16\" font-weight=\"bold\"");
+    svg.text({left, 42}, d.subtitle, "start", font + " font-size=\"11\"");
+    draw_cells(svg, d, g);
+    svg.rect(left, top, gw, gh, "fill=\"none\" stroke=\"#000000\" stroke-width=\"0.8\"");
+    draw_axes(svg, d, g);
+    draw_magnitude(svg, d, g);
+    draw_legend(svg, g);
     return svg.finish();
 }
 

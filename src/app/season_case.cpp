@@ -136,6 +136,89 @@ SeasonOutcome fail(Status s, const std::string &error, std::vector<std::string> 
     return o;
 }
 
+// The note on the nights a one-comet season leaves out as fainter than max_mag.
+std::string fainter_note(const out::SeasonTable &t, double max_mag) {
+    int fainter = 0;
+    for (const sky::SeasonNight &n : t.nights)
+        if (n.comet.why == sky::LeftOutReason::Fainter) ++fainter;
+    return "Left out: " +
+           (fainter == 0 ? std::string("none")
+                         : std::to_string(fainter) + (fainter == 1 ? " night" : " nights") +
+                               " fainter than magnitude " + out::fixed(max_mag, 1)) +
+           ".";
+}
+
+// One comet's season table in r's format.
+void write_one_comet(std::ostream &table, const out::SeasonTable &t, const SeasonRequest &r) {
+    switch (r.format) {
+        case SeasonFormat::text:
+            out::write_season_text(table, t, r.local);
+            break;
+        case SeasonFormat::csv:
+            out::write_season_csv(table, t);
+            break;
+        case SeasonFormat::json:
+            out::write_season_json(table, t);
+            break;
+        case SeasonFormat::ecsv:
+            out::write_season_ecsv(table, t);
+            break;
+    }
+}
+
+// The season of all comets in r's format, with the observed cells when cp is not null.
+void write_summary(std::ostream &table, const out::SeasonSummaryTable &t, const SeasonRequest &r,
+                   const out::ObservedByComet *cp) {
+    switch (r.format) {
+        case SeasonFormat::text:
+            out::write_season_summary_text(table, t, r.local, cp);
+            break;
+        case SeasonFormat::csv:
+            out::write_season_summary_csv(table, t, cp);
+            break;
+        case SeasonFormat::json:
+            out::write_season_summary_json(table, t, cp);
+            break;
+        case SeasonFormat::ecsv:
+            out::write_season_summary_ecsv(table, t);
+            break;
+    }
+}
+
+// The season chart (SVG) of comet el over nights; masked tells whether a horizon mask is set.
+std::string season_chart(const ORBITELREC &el, const std::vector<sky::NightSamples> &nights,
+                         const out::SeasonTable &t, const SeasonRequest &r, bool masked) {
+    const sky::SeasonGrid g = sky::season_grid(el, nights, 96);
+    const std::string title = "Season of " + t.desig + (t.name.empty() ? "" : " " + t.name);
+    const std::string subtitle =
+        "from " + out::site_text(r.site.lat_deg, r.site.lon_deg, r.site.height_m) +
+        "; dark: " + out::twilight_name(r.sun_limit_deg) + "; shaded where at least " +
+        out::fixed(r.min_alt_deg, 0) + out::kDegreeSign + " up" +
+        (masked ? " and above the horizon" : "") + " in the dark";
+    return chart::season_grid_svg(season_chart_data(g, nights, title, subtitle));
+}
+
+// The observed cells at each comet's best night, from the estimates before it; observed
+// holds the fits of file_comets at the span's start.
+out::ObservedByComet observed_at_best(const out::SeasonSummaryTable &t,
+                                      const std::vector<ORBITELREC> &file_comets,
+                                      const io::IcqFile &file,
+                                      const std::vector<phot::Observed> &observed) {
+    out::ObservedByComet cells;
+    for (const sky::SeasonSummary &s : t.rows)
+        for (size_t k = 0; k < file_comets.size(); ++k)
+            if (s.desig == file_comets[k].DESIG) {
+                phot::Observed at =
+                    observe_comets({file_comets[k]}, file, s.best.best_jd, false)[0];
+                at.fitted = observed[k].fitted;
+                at.fit = observed[k].fit;
+                cells[s.desig] = observed_cells(at, file_comets[k], s.best.best_jd, s.best.r_au,
+                                                s.best.delta_au);
+                break;
+            }
+    return cells;
+}
+
 }  // namespace
 
 SeasonOutcome run_season(const SeasonRequest &r) {
@@ -203,41 +286,11 @@ SeasonOutcome run_season(const SeasonRequest &r) {
     if (!r.desig.empty()) {
         out::SeasonTable t = season_table(comets.front(), nights, r.sun_limit_deg);
         t.zone = zone;
-        if (r.one_comet_limit) {
-            int fainter = 0;
-            for (const sky::SeasonNight &n : t.nights)
-                if (n.comet.why == sky::LeftOutReason::Fainter) ++fainter;
-            out.notes.push_back(
-                "Left out: " +
-                (fainter == 0 ? std::string("none")
-                              : std::to_string(fainter) + (fainter == 1 ? " night" : " nights") +
-                                    " fainter than magnitude " + out::fixed(r.max_mag, 1)) +
-                ".");
-        }
-        switch (r.format) {
-            case SeasonFormat::text:
-                out::write_season_text(table, t, r.local);
-                break;
-            case SeasonFormat::csv:
-                out::write_season_csv(table, t);
-                break;
-            case SeasonFormat::json:
-                out::write_season_json(table, t);
-                break;
-            case SeasonFormat::ecsv:
-                out::write_season_ecsv(table, t);
-                break;
-        }
+        if (r.one_comet_limit) out.notes.push_back(fainter_note(t, r.max_mag));
+        write_one_comet(table, t, r);
         if (!r.svg.empty()) {
-            const sky::SeasonGrid g = sky::season_grid(comets.front(), nights, 96);
-            const std::string title = "Season of " + t.desig + (t.name.empty() ? "" : " " + t.name);
-            const std::string subtitle =
-                "from " + out::site_text(r.site.lat_deg, r.site.lon_deg, r.site.height_m) +
-                "; dark: " + out::twilight_name(r.sun_limit_deg) + "; shaded where at least " +
-                out::fixed(r.min_alt_deg, 0) + out::kDegreeSign + " up" +
-                (options.horizon.empty() ? "" : " and above the horizon") + " in the dark";
             const std::string doc =
-                chart::season_grid_svg(season_chart_data(g, nights, title, subtitle));
+                season_chart(comets.front(), nights, t, r, !options.horizon.empty());
             std::string why;
             if (!render_as(format_for_path(r.svg), doc, paper_a4(), &svg, &why))
                 return fail(Status::failure, "--svg " + r.svg + ": " + why, out.notes);
@@ -247,35 +300,11 @@ SeasonOutcome run_season(const SeasonRequest &r) {
             season_summary_table(comets, nights, r.sun_limit_deg, r.min_window_days, r.threads);
         t.zone = zone;
         // The observed cells at each comet's best night, from the estimates before it.
-        out::ObservedByComet cells;
-        if (!r.observations.empty()) {
-            for (const sky::SeasonSummary &s : t.rows)
-                for (size_t k = 0; k < file_comets.size(); ++k)
-                    if (s.desig == file_comets[k].DESIG) {
-                        phot::Observed at =
-                            observe_comets({file_comets[k]}, obs.file, s.best.best_jd, false)[0];
-                        at.fitted = observed[k].fitted;
-                        at.fit = observed[k].fit;
-                        cells[s.desig] = observed_cells(at, file_comets[k], s.best.best_jd,
-                                                        s.best.r_au, s.best.delta_au);
-                        break;
-                    }
-        }
+        const out::ObservedByComet cells =
+            r.observations.empty() ? out::ObservedByComet{}
+                                   : observed_at_best(t, file_comets, obs.file, observed);
         const out::ObservedByComet *cp = r.observations.empty() ? nullptr : &cells;
-        switch (r.format) {
-            case SeasonFormat::text:
-                out::write_season_summary_text(table, t, r.local, cp);
-                break;
-            case SeasonFormat::csv:
-                out::write_season_summary_csv(table, t, cp);
-                break;
-            case SeasonFormat::json:
-                out::write_season_summary_json(table, t, cp);
-                break;
-            case SeasonFormat::ecsv:
-                out::write_season_summary_ecsv(table, t);
-                break;
-        }
+        write_summary(table, t, r, cp);
         if (r.format != SeasonFormat::text) out.notes.push_back(out::season_left_out_line(t));
     }
     std::string reason;

@@ -43,6 +43,44 @@ std::string grp_label(const std::string &label, size_t count) {
 const char *kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// The marker of estimate group g at p: a dot, a square or a triangle in turn.
+void draw_marker(Svg &svg, size_t g, const Point &p, const char *colour) {
+    switch (g % 3) {
+        case 0:
+            svg.circle(p, 3, std::string("fill=\"") + colour + "\"");
+            break;
+        case 1:
+            svg.rect(p.x - 2.6, p.y - 2.6, 5.2, 5.2, std::string("fill=\"") + colour + "\"");
+            break;
+        default:
+            svg.polygon({{p.x, p.y - 3.5}, {p.x + 3.2, p.y + 2.5}, {p.x - 3.2, p.y + 2.5}},
+                        std::string("fill=\"") + colour + "\"");
+    }
+}
+
+// The legend right of the frame's edge R, from height y down: the groups, the fit, the file's
+// law; ta the text's attributes.
+void draw_legend(Svg &svg, const FitCurve &c, double R, double y, const std::string &ta) {
+    for (size_t g = 0; g < c.groups.size() && g < 8; ++g) {
+        const char *colour = kColours[g];
+        const Point p{R + 20, y};
+        draw_marker(svg, g, p, colour);
+        svg.text({R + 30, y + 4}, grp_label(c.groups[g].label, c.groups[g].jd.size()), "start", ta);
+        y += 16;
+    }
+    y += 8;
+    if (!c.fitted.jd.empty()) {
+        svg.line({R + 12, y}, {R + 28, y}, "stroke=\"#000000\" stroke-width=\"1.8\"");
+        svg.text({R + 30, y + 4}, c.fitted.label, "start", ta);
+        y += 16;
+    }
+    if (!c.file.jd.empty()) {
+        svg.line({R + 12, y}, {R + 28, y},
+                 "stroke=\"#909090\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
+        svg.text({R + 30, y + 4}, c.file.label, "start", ta);
+    }
+}
+
 }  // namespace
 
 std::string draw_fit_curve(const FitCurve &c) {
@@ -130,50 +168,11 @@ std::string draw_fit_curve(const FitCurve &c) {
         for (size_t k = 0; k < grp.jd.size() && k < grp.mag.size(); ++k) {
             if (grp.jd[k] < j0 || grp.jd[k] > j1) continue;
             const Point p{X(grp.jd[k]), Y(grp.mag[k])};
-            switch (g % 3) {
-                case 0:
-                    svg.circle(p, 3, std::string("fill=\"") + colour + "\"");
-                    break;
-                case 1:
-                    svg.rect(p.x - 2.6, p.y - 2.6, 5.2, 5.2,
-                             std::string("fill=\"") + colour + "\"");
-                    break;
-                default:
-                    svg.polygon({{p.x, p.y - 3.5}, {p.x + 3.2, p.y + 2.5}, {p.x - 3.2, p.y + 2.5}},
-                                std::string("fill=\"") + colour + "\"");
-            }
+            draw_marker(svg, g, p, colour);
         }
     }
     // Legend.
-    double y = T + 8;
-    for (size_t g = 0; g < c.groups.size() && g < 8; ++g) {
-        const char *colour = kColours[g];
-        const Point p{R + 20, y};
-        switch (g % 3) {
-            case 0:
-                svg.circle(p, 3, std::string("fill=\"") + colour + "\"");
-                break;
-            case 1:
-                svg.rect(p.x - 2.6, p.y - 2.6, 5.2, 5.2, std::string("fill=\"") + colour + "\"");
-                break;
-            default:
-                svg.polygon({{p.x, p.y - 3.5}, {p.x + 3.2, p.y + 2.5}, {p.x - 3.2, p.y + 2.5}},
-                            std::string("fill=\"") + colour + "\"");
-        }
-        svg.text({R + 30, y + 4}, grp_label(c.groups[g].label, c.groups[g].jd.size()), "start", ta);
-        y += 16;
-    }
-    y += 8;
-    if (!c.fitted.jd.empty()) {
-        svg.line({R + 12, y}, {R + 28, y}, "stroke=\"#000000\" stroke-width=\"1.8\"");
-        svg.text({R + 30, y + 4}, c.fitted.label, "start", ta);
-        y += 16;
-    }
-    if (!c.file.jd.empty()) {
-        svg.line({R + 12, y}, {R + 28, y},
-                 "stroke=\"#909090\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
-        svg.text({R + 30, y + 4}, c.file.label, "start", ta);
-    }
+    draw_legend(svg, c, R, T + 8, ta);
     return svg.finish();
 }
 

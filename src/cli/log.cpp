@@ -29,16 +29,15 @@ char take_qualifier(std::string *text, const char *allowed) {
     return 0;
 }
 
-int run_log(const LogArgs &a) {
-    const char *sub = "log";
-    app::LogRequest q;
-    q.desig = a.desig;
-    q.elements = a.elements;
-    q.output = a.output;
-    std::string error;
-    if (!parse_date(a.date, &q.jd_utc, nullptr, &error))
-        return usage_error(sub, "--date: " + error);
-    io::IcqRecord &r = q.fields;
+// The estimate's fields from the options into r; false with *why (the option and what is
+// wrong with it) on the first that does not read.
+bool read_fields(const LogArgs &a, io::IcqRecord *rp, std::string *why) {
+    io::IcqRecord &r = *rp;
+    std::string &error = *why;
+    const auto refuse = [&](const std::string &message) {
+        error = message;
+        return false;
+    };
     double v = 0;
     long long w = 0;
     const auto real = [&](const char *opt, const std::string &text, double lo, double hi,
@@ -61,40 +60,38 @@ int run_log(const LogArgs &a) {
     if (!a.mag.empty()) {
         std::string m = a.mag;
         r.mag_qualifier = take_qualifier(&m, "[<>");
-        if (!real("--mag", m, -9.9, 99.9, &r.mag)) return usage_error(sub, error);
+        if (!real("--mag", m, -9.9, 99.9, &r.mag)) return false;
         r.has_mag = true;
     }
     r.method = a.method.size() == 1 ? a.method[0] : '?';
     if (a.method.size() != 1)
-        return usage_error(sub, "--method " + io::quoted(a.method) + ": one letter of " +
-                                    "SBMIECVR (S in-out, B out-out, M modified-out, I in-focus, "
-                                    "E extinction, C CCD, V and R filters)");
+        return refuse("--method " + io::quoted(a.method) + ": one letter of " +
+                      "SBMIECVR (S in-out, B out-out, M modified-out, I in-focus, "
+                      "E extinction, C CCD, V and R filters)");
     r.ref = a.ref;
     if (!a.aperture.empty()) {
-        if (!real("--aperture", a.aperture, 0, 999.9, &r.aperture_cm))
-            return usage_error(sub, error);
+        if (!real("--aperture", a.aperture, 0, 999.9, &r.aperture_cm)) return false;
         r.has_aperture = true;
     }
     if (!a.type.empty()) {
         if (a.type.size() != 1)
-            return usage_error(
-                sub, "--type " + io::quoted(a.type) +
-                         ": one letter (L reflector, "
-                         "R refractor, B binoculars, E naked eye, T Schmidt-Cassegrain, ...)");
+            return refuse("--type " + io::quoted(a.type) +
+                          ": one letter (L reflector, "
+                          "R refractor, B binoculars, E naked eye, T Schmidt-Cassegrain, ...)");
         r.instrument = a.type[0];
     }
     if (!a.focal.empty()) {
-        if (!whole("--focal", a.focal, 1, 99, &r.focal_ratio)) return usage_error(sub, error);
+        if (!whole("--focal", a.focal, 1, 99, &r.focal_ratio)) return false;
         r.has_focal = true;
     }
     if (!a.power.empty()) {
-        if (!whole("--power", a.power, 1, 9999, &r.power)) return usage_error(sub, error);
+        if (!whole("--power", a.power, 1, 9999, &r.power)) return false;
         r.has_power = true;
     }
     if (!a.coma.empty()) {
         std::string c = a.coma;
         r.coma_qualifier = take_qualifier(&c, "&<>");
-        if (!real("--coma", c, 0, 99.99, &r.coma_arcmin)) return usage_error(sub, error);
+        if (!real("--coma", c, 0, 99.99, &r.coma_arcmin)) return false;
         r.has_coma = true;
     }
     if (!a.dc.empty()) {
@@ -108,21 +105,34 @@ int run_log(const LogArgs &a) {
             r.tail_arcmin = true;
             t.pop_back();
         }
-        if (!real("--tail", t, 0, 99.99, &r.tail)) return usage_error(sub, error);
+        if (!real("--tail", t, 0, 99.99, &r.tail)) return false;
         r.has_tail = true;
         r.tail_deg = r.tail_arcmin ? r.tail / 60 : r.tail;
     }
     if (!a.pa.empty()) {
-        if (!real("--pa", a.pa, 0, 360, &v)) return usage_error(sub, error);
+        if (!real("--pa", a.pa, 0, 360, &v)) return false;
         r.has_pa = true;
         r.pa_deg = v;
     }
     if (!a.note.empty()) {
-        if (a.note.size() != 1) return usage_error(sub, "--note: one character (column 26)");
+        if (a.note.size() != 1) return refuse("--note: one character (column 26)");
         r.note = a.note[0];
     }
     r.uncertain = a.uncertain;
     r.observer = a.observer;
+    return true;
+}
+
+int run_log(const LogArgs &a) {
+    const char *sub = "log";
+    app::LogRequest q;
+    q.desig = a.desig;
+    q.elements = a.elements;
+    q.output = a.output;
+    std::string error;
+    if (!parse_date(a.date, &q.jd_utc, nullptr, &error))
+        return usage_error(sub, "--date: " + error);
+    if (!read_fields(a, &q.fields, &error)) return usage_error(sub, error);
     const app::LogResult res = app::run_log(q);
     for (const std::string &n : res.notes) std::fprintf(stderr, "%s\n", n.c_str());
     if (res.status == app::Status::usage) return usage_error(sub, res.error);

@@ -13,10 +13,10 @@ _tavrolin_subcommands="tonight ephem chart season fit log advance import export 
 
 declare -gA _tavrolin_opts=(
     [main]="--help --version --threads"
-    [tonight]="--site --date --max-mag --min-alt --twilight --format --elements --local --html --threads --help"
-    [ephem]="--from --to --step --site --format -o --output --elements --threads --help"
+    [tonight]="--site --date --max-mag --min-alt --twilight --tz --horizon --format -o --output --elements --observations --fit-observations --local --html --pdf --threads --help"
+    [ephem]="--from --to --step --site --horizon --format -o --output --elements --observations --fit-observations --threads --help"
     [chart]="--from --to --step --night --site --min-alt --star-limit --field --pages --paper --dark --light-curve -o --output --elements --help"
-    [season]="--site --from --to --max-mag --min-alt --twilight --horizon --tz --local --format -o --output --svg --elements --threads --help"
+    [season]="--site --from --to --max-mag --min-alt --twilight --horizon --tz --local --format -o --output --svg --elements --observations --fit-observations --threads --help"
     [fit]="--methods --since --until --split --fix-n --light-curve -o --output --format --elements --help"
     [log]="--date --mag --method --ref --aperture --type --focal --power --coma --dc --tail --pa --note --uncertain --observer -o --output --elements --help"
     [advance]="--epoch --elements -o --output --threads --help"
@@ -30,6 +30,7 @@ declare -gA _tavrolin_values=(
     [export --format]="mpc xephem stellarium celestia"
     [ephem --format]="text csv json ecsv"
     [tonight --format]="text csv json ecsv"
+    [season --format]="text csv json ecsv"
     [--twilight]="civil nautical astronomical"
     [--paper]="a4 letter"
     [--elements]=@file
@@ -39,10 +40,12 @@ declare -gA _tavrolin_values=(
     [--light-curve]=@file
     [--svg]=@file
     [--horizon]=@file
+    [--pdf]=@file
+    [--observations]=@file
     [--site]=@site
 )
 
-_tavrolin_flags=" --help --version --local --dark --split --keep-epochs --uncertain "
+_tavrolin_flags=" --help --version --local --dark --split --keep-epochs --uncertain --fit-observations "
 
 # The names of the [sites.NAME] tables of the config file.
 _tavrolin_sites() {

@@ -66,11 +66,14 @@ class Scratch {
     }
 
     // The same with arguments (a shell word list, e.g. "ephem 2P --format csv").
-    RunResult RUNARGS(const std::string &args, const std::string &answers, int seconds = 60) const {
+    // env: assignments put before the program (e.g. "TZ=UTC "), empty for none. A redirection
+    // of standard input among the arguments comes after the answers' and wins.
+    RunResult RUNARGS(const std::string &args, const std::string &answers, int seconds = 60,
+                      const std::string &env = "") const {
         WRITEFILE(dir_ + "/answers.txt", answers);
-        std::string cmd = "cd '" + dir_ + "' && timeout " + std::to_string(seconds) + " " +
-                          TAVROLIN_EXE + (args.empty() ? "" : " " + args) +
-                          " <answers.txt >stdout.txt 2>stderr.txt";
+        std::string cmd = "cd '" + dir_ + "' && " + env + "timeout " + std::to_string(seconds) +
+                          " " + TAVROLIN_EXE + " <answers.txt" + (args.empty() ? "" : " " + args) +
+                          " >stdout.txt 2>stderr.txt";
         int rc = std::system(cmd.c_str());
         RunResult r;
         r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -88,6 +91,14 @@ class Scratch {
   private:
     std::string dir_;
 };
+
+// Runs a subcommand in the scratch folder with no standard input, the shipped data on
+// TAVROLIN_DATA for the files the folder lacks, and no home or config file.
+inline RunResult RUNWITHDATA(const Scratch &s, const std::string &args) {
+    return s.RUNARGS(args, "", 60,
+                     std::string("TAVROLIN_DATA='") + TAVROLIN_DATA_DIR +
+                         "' HOME=/nonexistent XDG_CONFIG_HOME=/nonexistent TZ=UTC ");
+}
 
 // The lines of a text, without their line ends.
 inline std::vector<std::string> LINES(const std::string &text) {

@@ -14,22 +14,10 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = harness::RunResult;
 
 Outcome Tavrolin(const harness::Scratch &s, const std::string &args) {
-    const std::string cmd = "cd '" + s.dir() + "' && TAVROLIN_DATA='" + TAVROLIN_DATA_DIR +
-                            "' HOME=/nonexistent XDG_CONFIG_HOME=/nonexistent TZ=UTC "
-                            "timeout 60 " TAVROLIN_EXE " " +
-                            args + " >stdout.txt 2>stderr.txt";
-    const int rc = std::system(cmd.c_str());
-    Outcome r;
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.out = harness::READFILE(s.dir() + "/stdout.txt");
-    r.err = harness::READFILE(s.dir() + "/stderr.txt");
-    return r;
+    return harness::RUNWITHDATA(s, args);
 }
 
 const std::string kExample =
